@@ -1,0 +1,60 @@
+// A whole run's manoeuvre log: 301 records appended through ARRAY2REC, each one written
+// with the header's record count (goal: under 5 ms in all).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/records.h"
+#include "tables/table.h"
+
+namespace {
+
+std::vector<tables::FieldSpec> log_fields() {
+  std::vector<tables::FieldSpec> f = {
+      {"TIME_", 'C', 8, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 4, 1}};
+  for (int k = 1; k <= 5; ++k) {
+    std::string d = std::to_string(k);
+    for (auto [name, width, dec] : {std::tuple{"CURS_", 5, 1},
+                                    {"V_", 4, 1},
+                                    {"PEL_", 5, 1},
+                                    {"DIST_", 4, 1},
+                                    {"OCURS_", 5, 1},
+                                    {"OV_", 4, 1},
+                                    {"ROW_", 4, 0},
+                                    {"COL_", 4, 0}})
+      f.push_back({name + d, 'N', width, dec});
+  }
+  f.push_back({"ROW_0", 'N', 4, 0});
+  f.push_back({"COL_0", 'N', 4, 0});
+  return f;
+}
+
+void BM_Append301LogRecords(benchmark::State& state) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "orvex-bench-log.mvr").string();
+  const auto fields = log_fields();
+  ui::Array aman(43);
+  for (int i = 4; i <= 43; ++i) aman[static_cast<std::size_t>(i - 1)] = ui::Value(i * 3.7 - 20);
+  aman[2] = ui::Value(12.0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    tables::create_and_use(path, fields, "MANEVR");
+    state.ResumeTiming();
+    for (int n = 0; n < 301; ++n) {
+      aman[0] = ui::Value(n % 2 ? "00:00:12" : "00:00:24");
+      aman[1] = ui::Value(45.0 + n * 0.1);
+      tables::append_blank();
+      ARRAY2REC("MANEVR", aman);
+    }
+    state.PauseTiming();
+    tables::close("MANEVR");
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_Append301LogRecords)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,4 @@
+#include "shell/sections.h"
+
+// The section is not in this build yet: its entry returns at once.
+void LOADDATA() {}

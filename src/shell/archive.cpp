@@ -1,0 +1,297 @@
+#include "shell/archive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QResource>
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "tables/cp1251.h"
+#include "tables/lzss.h"
+#include "ui/text.h"
+
+namespace {
+
+// However a damaged archive describes its members, extraction writes at most the
+// archive's own size plus this much (blank padding of cut-short members included).
+constexpr std::uint64_t kSlack = 64ull << 20;
+constexpr std::int64_t kSizeCap = std::int64_t{1} << 60;  // keeps sums of two in range
+constexpr const char* kScratch = "compr.tmp";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::int64_t file_length(std::FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+  long n = std::ftell(f);
+  return n < 0 ? 0 : n;
+}
+
+std::string base_name(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Leading blanks, then decimal digits; reading stops at anything else.
+std::int64_t digits_value(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  std::int64_t v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    v = v >= kSizeCap / 10 ? kSizeCap : v * 10 + (s[i] - '0');
+  return v;
+}
+
+void refuse(const std::string& archive, const std::string& fault) {
+  std::fprintf(stderr, "orvex: archive %s: %s\n", archive.c_str(), fault.c_str());
+}
+
+// A member name is a file name, never a path.
+bool safe_name(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find("..") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+// Streams `size` bytes from `offset` of the archive into out; bytes the archive lacks
+// come out as blanks.
+bool copy_member(std::FILE* in, std::int64_t archive_size, std::int64_t offset, std::int64_t size,
+                 std::FILE* out) {
+  char buf[65536];
+  std::int64_t present = std::clamp<std::int64_t>(archive_size - offset, 0, size);
+  if (present > 0 && std::fseek(in, static_cast<long>(offset), SEEK_SET) != 0) present = 0;
+  std::int64_t done = 0;
+  while (done < size) {
+    auto n = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buf, size - done));
+    std::size_t got = 0;
+    if (done < present) {
+      n = static_cast<std::size_t>(
+          std::min<std::int64_t>(static_cast<std::int64_t>(n), present - done));
+      got = std::fread(buf, 1, n, in);
+    }
+    std::memset(buf + got, ' ', n - got);
+    if (std::fwrite(buf, 1, n, out) != n) return false;
+    done += static_cast<std::int64_t>(n);
+  }
+  return true;
+}
+
+bool write_member(std::FILE* in, std::int64_t archive_size, const ArchiveEntry& e,
+                  const std::string& path) {
+  File out(std::fopen(path.c_str(), "wb"));
+  if (!out) return false;
+  bool ok = copy_member(in, archive_size, e.offset, e.size, out.get());
+  return std::fclose(out.release()) == 0 && ok;
+}
+
+// Reads the 8-character directory length; false (with the fault) for a damaged header.
+bool directory_length(std::FILE* f, std::int64_t archive_size, std::int64_t& length,
+                      std::string& fault) {
+  char head[8];
+  if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(head, 1, 8, f) != 8) {
+    fault = "shorter than its 8-byte header";
+    return false;
+  }
+  std::string_view h(head, 8);
+  std::size_t i = h.find_first_not_of(' ');
+  std::size_t end = h.find_last_not_of(' ') + 1;
+  bool digits =
+      i != std::string_view::npos &&
+      std::all_of(h.begin() + i, h.begin() + end, [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits) {
+    fault = "its directory length \"" + std::string(h) + "\" is not a decimal number";
+    return false;
+  }
+  length = digits_value(h);
+  if (length > archive_size - 8) {
+    fault = "its directory of " + std::to_string(length) + " bytes runs past the end of the file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length) {
+  std::vector<ArchiveEntry> entries;
+  if (length <= 0) return entries;
+  // Only what the file holds is read, so a damaged length cannot make a large buffer.
+  std::int64_t available = std::max<std::int64_t>(0, file_length(archive) - 8);
+  std::string dir(static_cast<std::size_t>(std::min(length, available)), ' ');
+  if (std::fseek(archive, 8, SEEK_SET) == 0)
+    dir.resize(std::fread(dir.data(), 1, dir.size(), archive));
+  std::int64_t offset = std::min(kSizeCap, 8 + length);
+  for (const auto& piece : ui::tokens(dir, "^")) {
+    auto parts = ui::tokens(piece, "#");
+    if (parts.empty()) continue;
+    ArchiveEntry e;
+    e.name = cp1251::to_utf8(parts[0]);
+    e.size = parts.size() > 1 ? digits_value(parts[1]) : 0;
+    e.offset = offset;
+    offset = e.size > kSizeCap - offset ? kSizeCap : offset + e.size;
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+bool MERGEFILE(const std::string& output, const std::vector<std::string>& files,
+               const ui::Value& compress, const ui::Value& comment) {
+  const bool packed = compress.is_bool() && compress.flag();
+  File out(std::fopen(output.c_str(), "wb"));
+  std::string note = comment.is_text() ? cp1251::from_utf8(comment.text()) : " ";
+  std::string dir = "CMNT#" + std::to_string(note.size()) + "^";
+  std::vector<std::int64_t> sizes;
+  for (const auto& file : files) {
+    std::string source = file;
+    if (packed) {
+      lzss::compress_file(file, kScratch);
+      source = kScratch;
+    }
+    File in(std::fopen(source.c_str(), "rb"));
+    std::int64_t size = in ? file_length(in.get()) : 0;
+    sizes.push_back(size);
+    dir += cp1251::from_utf8(base_name(file)) + "#" + std::to_string(size) + "^";
+  }
+  if (!out) return true;
+  char head[16];
+  std::snprintf(head, sizeof head, "%8zu", dir.size());
+  std::fwrite(head, 1, 8, out.get());
+  std::fwrite(dir.data(), 1, dir.size(), out.get());
+  std::fwrite(note.data(), 1, note.size(), out.get());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string source = files[i];
+    if (packed) {
+      lzss::compress_file(files[i], kScratch);
+      source = kScratch;
+    }
+    File in(std::fopen(source.c_str(), "rb"));
+    std::int64_t have = in ? file_length(in.get()) : 0;
+    if (in)
+      copy_member(in.get(), have, 0, sizes[i], out.get());
+    else
+      copy_member(nullptr, 0, 0, sizes[i], out.get());
+  }
+  return true;
+}
+
+std::string EXTRFILE(const std::string& archive) {
+  File in(std::fopen(archive.c_str(), "rb"));
+  if (!in) return {};
+  std::int64_t size = file_length(in.get());
+  std::int64_t length = 0;
+  std::string fault;
+  if (!directory_length(in.get(), size, length, fault)) {
+    refuse(archive, fault);
+    return {};
+  }
+  auto entries = READDESCR(in.get(), length);
+  if (entries.empty()) return {};
+  const ArchiveEntry& c = entries.front();
+  if (c.offset + c.size > size + static_cast<std::int64_t>(kSlack)) {
+    refuse(archive, "its comment runs far past the end of the file");
+    return {};
+  }
+  std::string text(static_cast<std::size_t>(c.size), ' ');
+  std::int64_t present = std::clamp<std::int64_t>(size - c.offset, 0, c.size);
+  if (present > 0 && std::fseek(in.get(), static_cast<long>(c.offset), SEEK_SET) == 0)
+    std::fread(text.data(), 1, static_cast<std::size_t>(present), in.get());
+  return cp1251::to_utf8(text);
+}
+
+std::string EXTRFILE(const std::string& archive,
+                     const std::optional<std::vector<std::string>>& names,
+                     const ui::Value& decompress, const std::string& folder) {
+  const bool unpack = decompress.is_bool() && decompress.flag();
+  const std::string scratch = folder + kScratch;
+  File in(std::fopen(archive.c_str(), "rb"));
+  std::vector<ArchiveEntry> entries;
+  std::int64_t size = 0;
+  if (in) {
+    size = file_length(in.get());
+    std::int64_t length = 0;
+    std::string fault;
+    if (directory_length(in.get(), size, length, fault))
+      entries = READDESCR(in.get(), length);
+    else
+      refuse(archive, fault);
+  }
+  std::vector<std::string> asked;
+  if (names) {
+    asked = *names;
+  } else {
+    for (std::size_t i = 1; i < entries.size(); ++i) asked.push_back(entries[i].name);
+  }
+
+  std::uint64_t budget = static_cast<std::uint64_t>(size) + kSlack;
+  for (const auto& want : asked) {
+    auto e = std::find_if(entries.begin(), entries.end(),
+                          [&](const ArchiveEntry& x) { return ui::text_begins(x.name, want); });
+    if (e == entries.end()) continue;
+    if (!safe_name(e->name)) {
+      refuse(archive, "member \"" + e->name + "\" is not a plain file name; not written");
+      continue;
+    }
+    if (static_cast<std::uint64_t>(e->size) > budget) {
+      refuse(archive, "member \"" + e->name + "\" runs far past the end of the file; not written");
+      continue;
+    }
+    budget -= static_cast<std::uint64_t>(e->size);
+    const std::string target = folder + e->name;
+    if (!unpack) {
+      write_member(in.get(), size, *e, target);
+      continue;
+    }
+    if (!write_member(in.get(), size, *e, scratch)) continue;
+    if (!lzss::decompress_file(scratch, target, budget)) {
+      refuse(archive, "member \"" + e->name + "\" unpacks to more than the archive allows");
+      continue;
+    }
+    File done(std::fopen(target.c_str(), "rb"));
+    budget -= std::min<std::uint64_t>(
+        budget, done ? static_cast<std::uint64_t>(file_length(done.get())) : 0);
+  }
+  in.reset();
+  std::remove(scratch.c_str());
+  return {};
+}
+
+int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
+              const std::string& type, const std::string& output) {
+  // A bundle's resources are mapped under a root of their own, so only the bundle is
+  // searched, as a module's resources are on the original platform.
+  static int bundles = 0;
+  QString bundle, root;
+  if (module) {
+    bundle = QString::fromLocal8Bit(module->c_str());
+    root = QStringLiteral("/orvex-module-%1").arg(++bundles);
+    if (!QResource::registerResource(bundle, root)) return 1;
+  }
+  struct Unload {
+    const QString &bundle, &root;
+    ~Unload() {
+      if (!bundle.isEmpty()) QResource::unregisterResource(bundle, root);
+    }
+  } unload{bundle, root};
+
+  const QString path = QStringLiteral(":") + root + "/" + QString::fromUtf8(type.c_str()) + "/" +
+                       QString::fromUtf8(name.c_str());
+  QResource res(path);
+  if (!res.isValid() || !QFileInfo(path).isFile()) return 2;
+  if (res.uncompressedSize() == 0) return 4;
+  if (res.data() == nullptr) return 3;
+  QByteArray bytes = res.uncompressedData();
+  if (bytes.isEmpty()) return 5;
+
+  int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return 6;
+  int code = ::pwrite(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), 0) < 0 ? 7 : 0;
+  ::close(fd);
+  return code;
+}

@@ -1,0 +1,46 @@
+// The member archive: an 8-character decimal directory length, a directory of
+// "name#size^" entries (the comment entry first), the comment, then the members' bytes
+// in directory order. And the copy of a resource of the executable into a file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/value.h"
+
+struct ArchiveEntry {
+  std::string name;  // as in the directory, in UTF-8
+  std::int64_t offset = 0;
+  std::int64_t size = 0;
+};
+
+// Writes the archive from the member files in the order given; with compress true every
+// member is stored as the 4-byte length and LZSS stream (made in "compr.tmp" in the
+// current folder, which stays). Without a comment text the comment is one blank.
+bool MERGEFILE(const std::string& output, const std::vector<std::string>& files,
+               const ui::Value& compress, const ui::Value& comment = {});
+
+// The archive's comment (the bytes of its first entry); empty for an archive that
+// cannot be read.
+std::string EXTRFILE(const std::string& archive);
+
+// Writes the named members (none: every member after the comment) into files named
+// folder + the entry's name; each asked name takes the first entry whose name begins
+// with it. With decompress true the members are unpacked on the way. Always deletes
+// folder + "compr.tmp" and returns an empty text.
+std::string EXTRFILE(const std::string& archive,
+                     const std::optional<std::vector<std::string>>& names,
+                     const ui::Value& decompress = false, const std::string& folder = "");
+
+// The directory of length D that starts at byte 8 of the archive.
+std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length);
+
+// Copies the resource ":/TYPE/NAME" (of a resource bundle file when a module is given)
+// into the output file, written over from its start. 0 when done; 1 bundle not
+// loadable, 2 no such resource, 3 resource without data, 4 empty resource, 5 resource
+// that cannot be unpacked, 6 output not openable, 7 write failed.
+int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
+              const std::string& type, const std::string& output);

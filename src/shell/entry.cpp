@@ -1,0 +1,9 @@
+// The process entry: the toolkit's start-up, then the start procedure.
+#include "shell/start.h"
+#include "ui/system.h"
+
+int main(int argc, char** argv) {
+  ui::toolkit_startup(argc, argv);
+  ui::run_guarded([] { MAIN(); });
+  return 0;
+}

@@ -1,0 +1,27 @@
+#include "shell/globals.h"
+
+std::string CNAMEAPP;
+std::string CCOPY;
+std::string PATHAPP;
+std::string PATHSTD;
+std::string PATHEXERC;
+std::string PATHTMP;
+Colour CLRTIT;
+Colour CLRWIN;
+std::vector<Colour> ACLR;
+std::vector<ButtonScheme> AOBCLR;
+std::vector<ButtonSkin> AOBUTTON;
+int NHWIN = 0;
+
+ButtonScheme STARTSCHEME() {
+  Colour from{72, 98, 98}, to{99, 133, 133};
+  return {0, 3, from, to, from, to, CLRTIT, CLRTIT, 2, CLRTIT, {255, 255, 255}};
+}
+
+ButtonScheme SECTIONSCHEME() {
+  Colour flat{99, 133, 133};
+  Colour border = ACLR.size() > 1 ? ACLR[1] : Colour{132, 164, 164};
+  Colour hotborder = ACLR.size() > 2 ? ACLR[2] : Colour{99, 133, 133};
+  return {0,         4, flat,   flat,     flat, {132, 164, 164}, {255, 255, 255},
+          {0, 0, 0}, 0, border, hotborder};
+}

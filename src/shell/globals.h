@@ -1,0 +1,43 @@
+// Global settings made by MAIN and read by every section for the whole run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/value.h"
+
+using ui::Colour;
+
+// One colour scheme of the owner-drawn buttons, its eleven fields in order.
+struct ButtonScheme {
+  int key = 0;
+  int fill = 0;  // 1 vertical, 2 mirrored vertical, 3 horizontal, 4 mirrored horizontal
+  Colour nfrom, nto, hfrom, hto;
+  Colour ntext, htext;
+  int border = 0;  // 0 none, 1 rectangle, 2 rounded rectangle
+  Colour nborder, hborder;
+};
+
+// Binds one button (window name followed by control name) to a scheme and a hot picture.
+struct ButtonSkin {
+  std::string button;
+  int scheme = 0;
+  std::string hotpicture;
+};
+
+extern std::string CNAMEAPP;
+extern std::string CCOPY;
+extern std::string PATHAPP;
+extern std::string PATHSTD;
+extern std::string PATHEXERC;
+extern std::string PATHTMP;
+extern Colour CLRTIT;
+extern Colour CLRWIN;
+extern std::vector<Colour> ACLR;
+extern std::vector<ButtonScheme> AOBCLR;
+extern std::vector<ButtonSkin> AOBUTTON;
+extern int NHWIN;
+
+// The schemes that several sections share.
+ButtonScheme STARTSCHEME();
+ButtonScheme SECTIONSCHEME();

@@ -1,0 +1,105 @@
+#include "shell/helpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "ui/draw.h"
+#include "ui/text.h"
+
+namespace {
+
+struct Point {
+  double row, col;
+};
+
+Point ALONG(double row, double col, double radians, double d) {
+  return {row - d * std::cos(radians), col + d * std::sin(radians)};
+}
+
+// Characters from position from (1-based), as many as there are up to count.
+std::string_view PART(std::string_view s, std::size_t from, std::size_t count) {
+  if (from > s.size()) return {};
+  return s.substr(from - 1, count);
+}
+
+// Rank of a value's kind, so that a column of mixed kinds still sorts safely.
+int KIND(const ui::Value& v) {
+  if (v.is_bool()) return 1;
+  if (v.is_number()) return 2;
+  if (v.is_text()) return 3;
+  if (v.is_colour()) return 4;
+  return 0;
+}
+
+// -1, 0 or 1. Texts compare byte by byte, a text before a longer one that begins
+// with it; treating that pair as unequal in both directions keeps the order strict
+// and weak, which the sort relies on.
+int COMPAREVALUES(const ui::Value& a, const ui::Value& b) {
+  const int ka = KIND(a), kb = KIND(b);
+  if (ka != kb) return ka < kb ? -1 : 1;
+  switch (ka) {
+    case 1:
+      return int(a.flag()) - int(b.flag());
+    case 2: {
+      const double x = a.num(), y = b.num();
+      // NaN goes after every number so the order stays strict.
+      if (std::isnan(x) || std::isnan(y)) return int(std::isnan(x)) - int(std::isnan(y));
+      return x < y ? -1 : y < x ? 1 : 0;
+    }
+    case 3: {
+      const int c = a.text().compare(b.text());
+      return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    case 4: {
+      const ui::Colour x = a.colour(), y = b.colour();
+      if (x.r != y.r) return x.r < y.r ? -1 : 1;
+      if (x.g != y.g) return x.g < y.g ? -1 : 1;
+      return x.b < y.b ? -1 : x.b > y.b ? 1 : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+// A column the row does not have reads as no value.
+const ui::Value& CELL(const ui::Array& row, int column) {
+  static const ui::Value none;
+  if (column < 1 || static_cast<std::size_t>(column) > row.size()) return none;
+  return row[column - 1];
+}
+
+}  // namespace
+
+ui::Array VEKTOR(double row, double col, double angle, double value, double scale, ui::Colour pen,
+                 int width, int mode, const std::string& window) {
+  const double len = value * scale;
+  const double a = std::fmod(angle, 360.0) * std::numbers::pi / 180.0;
+  const Point end = ALONG(row, col, a, len);
+  if (mode > 0) ui::draw_line_stored(window, row, col, end.row, end.col, pen, width);
+  if (mode == 2) {
+    const Point p15 = ALONG(row, col, a, len - 15);
+    const Point p10 = ALONG(row, col, a, len - 10);
+    const Point p5 = ALONG(row, col, a, len - 5);
+    ui::draw_line_stored(window, p15.row, p15.col, p10.row, p10.col, pen, width + 2);
+    ui::draw_line_stored(window, p10.row, p10.col, p5.row, p5.col, pen, width + 2);
+  }
+  return {end.row, end.col};
+}
+
+int TIME2SEC(const std::string& clock) {
+  const std::string_view s = clock;
+  const std::string_view last = s.size() < 2 ? s : s.substr(s.size() - 2);
+  return static_cast<int>(ui::text_number_value(PART(s, 1, 2)) * 3600 +
+                          ui::text_number_value(PART(s, 4, 2)) * 60 + ui::text_number_value(last));
+}
+
+std::vector<ui::Array>& ASORTA(std::vector<ui::Array>& rows, int column, int tie) {
+  std::stable_sort(rows.begin(), rows.end(), [column, tie](const ui::Array& x, const ui::Array& y) {
+    const int c = COMPAREVALUES(CELL(x, column), CELL(y, column));
+    if (c != 0 || tie < 1) return c < 0;
+    return COMPAREVALUES(CELL(x, tie), CELL(y, tie)) < 0;
+  });
+  return rows;
+}

@@ -1,0 +1,179 @@
+#include "shell/start.h"
+
+#include "shell/buttonpaint.h"
+#include "shell/globals.h"
+#include "shell/sections.h"
+#include "tables/table.h"
+#include "ui/controls.h"
+#include "ui/paint.h"
+#include "ui/system.h"
+#include "ui/text.h"
+
+namespace {
+
+// Makes a folder current, creating it when it cannot be made current.
+void ENSUREFOLDER(const std::string& folder) {
+  if (ui::change_folder(folder) != 0) ui::make_folder(folder);
+}
+
+void OPENHELP() {
+  ui::shell_open("Orvex.chm");
+}
+
+}  // namespace
+
+void MAIN() {
+  ui::CallFrame frame("MAIN");
+  ui::set_date_format("dd.mm.yyyy");
+  ui::set_balloon_tooltips();
+  // No HTML error log is written: run-time errors go to the stop box alone.
+
+  if (ui::instance_already_running()) {
+    ui::stop_message_box("Stop", "Программа уже запущена");
+    ui::end_process(0);
+  }
+
+  CNAMEAPP = "Orvex";
+  CCOPY = "© 2026 Orvex";
+  PATHAPP = ui::executable_folder();
+  if (PATHAPP == "/") PATHAPP = "";
+
+  PATHSTD = PATHAPP + "/MVR/";
+  ENSUREFOLDER(PATHSTD);
+  PATHEXERC = PATHAPP + "/EXERCISE/";
+  ENSUREFOLDER(PATHEXERC);
+
+  // The scratch folder is private to the user; a foreign or linked one is never used.
+  std::string root = ui::temp_folder();
+  PATHTMP = root + "/rdr-" + ui::user_id_text() + "/";
+  if (ui::change_folder(PATHTMP) != 0) ui::make_private_folder(PATHTMP);
+  if (!ui::private_folder_usable(PATHTMP)) {
+    std::string fresh = ui::make_unique_private_folder(root, "rdr-" + ui::user_id_text());
+    if (!fresh.empty()) PATHTMP = fresh + "/";
+  }
+  ui::change_folder(PATHAPP.empty() ? "/" : PATHAPP);
+
+  CLRTIT = {196, 196, 196};
+  AOBUTTON.clear();
+  CLRWIN = {134, 166, 166};
+  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
+  AOBCLR = {STARTSCHEME()};
+  NHWIN = 220;
+
+  ui::set_button_painter([](ui::DrawRequest& req) { return OWNBUTTONPAINT(req); });
+  ui::add_shutdown_action([] { tables::close_all(); });
+
+  ui::WindowSpec win;
+  win.name = "WinSpl";
+  win.title = CNAMEAPP;
+  win.width = 520;
+  win.height = NHWIN;
+  win.back = {0, 0, 255};
+  win.icon = "MAIN";
+  win.main = true;
+  win.on_init = [] { ui::rounded_window_region("WinSpl", 0, 0, 520, 220, 20, 20); };
+  ui::define_window(win);
+
+  ui::define_image(
+      "WinSpl", {.name = "img1", .row = 0, .col = 0, .width = 300, .height = 220, .bitmap = "TOP"});
+  ui::define_image(
+      "WinSpl",
+      {.name = "img2", .row = 0, .col = 300, .width = 220, .height = 220, .bitmap = "TOP_"});
+
+  auto label = [](const char* name, double row, double col, double w, double h,
+                  const std::string& text, ui::Font font, Colour fore, bool wrap = false) {
+    ui::LabelSpec l;
+    l.name = name;
+    l.row = row;
+    l.col = col;
+    l.width = w;
+    l.height = h;
+    l.text = text;
+    l.font = font;
+    l.fore = fore;
+    l.transparent = true;
+    l.align = ui::Align::centre;
+    l.wrap = wrap;
+    ui::define_label("WinSpl", l);
+  };
+  ui::Font title{"Verdana", 28, true};
+  ui::Font sub{"Times", 16};
+  Colour shadow{72, 98, 98};
+  label("Lbl1", 25, 30, 250, 40, CNAMEAPP, title, {255, 255, 255});
+  label("Lbl11", 26, 31, 250, 40, CNAMEAPP, title, shadow);
+  label("Lbl2", 70, 30, 250, 30, "(Orvex)", sub, CLRTIT);
+  label("Lbl21", 71, 31, 250, 30, "(Orvex)", sub, shadow);
+  label("Lbl3", 105, 30, 250, 40, "Интерактивное учебное пособие для судоводителей", {"Arial", 10},
+        CLRTIT, true);
+  label("lblWWW", 155, 30, 250, 24, CCOPY, {"Arial", 9}, {128, 128, 128});
+
+  auto button = [](const char* name, double row, const char* caption, ui::Action action) {
+    ui::OwnerButtonSpec b;
+    b.name = name;
+    b.row = row;
+    b.col = 300;
+    b.width = 180;
+    b.height = 22;
+    b.caption = caption;
+    b.font = {"Times", 11};
+    b.on_click = std::move(action);
+    ui::define_owner_button("WinSpl", b);
+  };
+  button("TitbtnR", 25, "Имитатор радара", [] { STARTRAZDEL(1); });
+  button("TitbtnA", 50, "Анализ маневрирования", [] { ANALIZMAN(); });
+  button("TitbtnP", 75, "Маневренный планшет", [] { STARTRAZDEL(3); });
+  button("TitbtnT", 100, "Экспресс-тестирование", [] { STARTRAZDEL(4); });
+  button("TitbtnS", 125, "Описание программы", [] { OPENHELP(); });
+  button("TitbtnC", 150, "Завершение работы", [] { RELEASEAPP(); });
+
+  const std::string site = "orvex.example.org";
+  ui::HyperlinkSpec link;
+  link.name = "hlWWW";
+  link.row = NHWIN - 20;
+  link.col = 250;
+  link.width = 220;
+  link.height = 16;
+  link.text = "Домашняя страница " + site;
+  link.url = "https://" + site + "/";
+  link.font = {"Times", 9};
+  link.fore = CLRTIT;
+  ui::define_hyperlink("WinSpl", link);
+
+  ui::set_focus("WinSpl", "lblWWW");
+  ui::centre_window("WinSpl");
+  ui::run_nested_message_loop("WinSpl");
+}
+
+void STARTRAZDEL(int section) {
+  ui::CallFrame frame("STARTRAZDEL");
+  ui::set_property("WinSpl", "", "Width", 1);
+  ui::set_property("WinSpl", "", "Height", 2);
+  switch (section) {
+    case 1:
+      LOADDATA();
+      break;
+    case 2:
+      ANALIZMAN();
+      break;
+    case 3:
+      PLANSHET();
+      break;
+    case 4:
+      TESTER();
+      break;
+    default:
+      break;
+  }
+  AOBCLR = {STARTSCHEME()};
+  ui::set_property("WinSpl", "", "Width", 520);
+  ui::set_property("WinSpl", "", "Height", NHWIN);
+  ui::drain_message_queue();
+}
+
+void RELEASEAPP() {
+  ui::CallFrame frame("RELEASEAPP");
+  ui::set_property("WinSpl", "", "Width", 1);
+  ui::set_property("WinSpl", "", "Height", 2);
+  for (const auto& f : ui::list_files(PATHTMP, "*.*")) ui::delete_file(PATHTMP + f.name);
+  ui::release_window("WinSpl");
+}

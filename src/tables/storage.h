@@ -1,0 +1,47 @@
+// The bytes behind a table: a disk file, or a file of the in-memory file system for
+// names that begin with "mem:". Both are held exclusively or shared for reading.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tables {
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+  const std::string& name() const { return name_; }
+  bool writable() const { return writable_; }
+
+  virtual std::uint64_t size() const = 0;
+  // Reads exactly n bytes; a read that the file cannot satisfy throws.
+  virtual void read(std::uint64_t offset, char* out, std::size_t n) const = 0;
+  virtual void write(std::uint64_t offset, std::string_view data) = 0;
+  virtual void truncate(std::uint64_t size) = 0;
+
+ protected:
+  Storage(std::string name, bool writable) : name_(std::move(name)), writable_(writable) {}
+
+ private:
+  std::string name_;
+  bool writable_;
+};
+
+enum class Access {
+  exclusive,    // read and write (read only when the file allows no writing); no one else
+  shared_read,  // read only; fails while an exclusive holder has it
+};
+
+bool is_memory_name(std::string_view path);
+
+// Throws Error when the file is missing or unreadable, InUse when it is held.
+std::unique_ptr<Storage> open_storage(const std::string& path, Access access);
+// A new empty file (an existing one is emptied), held exclusively.
+std::unique_ptr<Storage> create_storage(const std::string& path);
+bool storage_exists(const std::string& path);
+// False when there is no such file; throws InUse when the file is held.
+bool remove_storage(const std::string& path);
+
+}  // namespace tables

@@ -1,0 +1,95 @@
+// Controls defined on a named window. Positions are (row, column) in window pixels;
+// fractional positions are kept as given and drawn truncated.
+#pragma once
+
+#include <string>
+
+#include "ui/window.h"
+
+namespace ui {
+
+struct Font {
+  std::string name = "Arial";
+  double size = 9;
+  bool bold = false, italic = false, underline = false;
+};
+
+enum class Align { left, centre, right };
+
+struct LabelSpec {
+  std::string name;
+  double row = 0, col = 0, width = 0, height = 0;
+  std::string text;
+  Font font;
+  Colour fore{0, 0, 0};
+  Colour back{255, 255, 255};
+  bool transparent = false;
+  Align align = Align::left;
+  bool wrap = false;
+  bool autosize = false;  // sized to its text
+  bool border = false;
+  bool blink = false;  // text shown and hidden every 500 ms
+  std::string tooltip;
+  Action on_click;  // runs on the left button going down
+};
+
+struct ImageSpec {
+  std::string name;
+  double row = 0, col = 0, width = 0, height = 0;
+  std::string bitmap;  // resource name
+  bool stretch = true;
+  Action on_click;
+};
+
+// Layout options of owner-drawn buttons.
+enum ButtonLayout : unsigned {
+  kLayoutVertical = 1,
+  kLayoutTextLeft = 2,
+  kLayoutTextAbove = 4,
+  kLayoutAdjust = 8,
+  kLayoutNoTransparency = 16,
+};
+
+struct OwnerButtonSpec {
+  std::string name;
+  double row = 0, col = 0, width = 0, height = 0;
+  std::string caption;
+  Font font;
+  std::string picture;  // bitmap resource name; empty for none
+  bool picture_is_icon = false;
+  unsigned layout = 0;
+  bool hot_lighting = true;
+  bool has_back = false;
+  Colour back{};
+  Colour fore{};
+  std::string tooltip;
+  Action on_click;
+};
+
+struct HyperlinkSpec {
+  std::string name;
+  double row = 0, col = 0, width = 0, height = 0;
+  std::string text;
+  std::string url;  // a mail address opens as mailto:
+  Font font;
+  Colour fore{0, 0, 255};
+  bool transparent = true;
+};
+
+struct TimerSpec {
+  std::string name;
+  int interval_ms = 1000;
+  bool enabled = false;
+  Action on_tick;
+};
+
+void define_label(const std::string& window, const LabelSpec& spec);
+void define_image(const std::string& window, const ImageSpec& spec);
+void define_owner_button(const std::string& window, const OwnerButtonSpec& spec);
+void define_hyperlink(const std::string& window, const HyperlinkSpec& spec);
+void define_timer(const std::string& window, const TimerSpec& spec);
+
+// Runs a timer's action once, as a tick would (for stepping time).
+void fire_timer(const std::string& window, const std::string& timer);
+
+}  // namespace ui

@@ -1,0 +1,173 @@
+// Qt side of the toolkit layer: the registry of named windows and controls.
+#pragma once
+
+#include <QEventLoop>
+#include <QImage>
+#include <QKeySequence>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/paint.h"
+
+namespace ui::detail {
+
+class Window;
+
+std::string key_of(const std::string& name);  // case-insensitive registry key
+QColor qcolour(Colour c);
+Colour colour_of(const QColor& c);
+QString qs(const std::string& utf8);
+std::string us(const QString& s);
+QFont qfont(const Font& font);
+// Text as drawn: symbol-font characters mapped to the glyphs they show.
+QString display_text(const Font& font, const std::string& utf8);
+
+class Control;
+
+// Named properties of one control kind: getter and setter by case-insensitive name.
+class Properties {
+ public:
+  using Getter = std::function<Value(const Control&)>;
+  using Setter = std::function<void(Control&, const Value&)>;
+  Properties& add(const std::string& name, Getter get, Setter set = nullptr);
+  Properties& inherit(const Properties& base);
+  const std::pair<Getter, Setter>* find(const std::string& name) const;
+
+ private:
+  std::unordered_map<std::string, std::pair<Getter, Setter>> entries_;
+};
+
+class Control {
+ public:
+  Control(Window* window, std::string name) : window_(window), name_(std::move(name)) {}
+  virtual ~Control() = default;
+  const std::string& name() const { return name_; }
+  Window* window() const { return window_; }
+  virtual QWidget* widget() const { return nullptr; }
+  virtual bool is_image() const { return false; }
+  virtual const Properties& properties() const { return base_properties(); }
+  static const Properties& base_properties();
+  virtual void call(const std::string& method);
+  virtual void shutdown() {}  // the window is being released
+
+  // Geometry in window pixels, fractions kept; drawn truncated.
+  double row = 0, col = 0, width = 0, height = 0;
+  virtual void apply_geometry();
+
+ protected:
+  Window* window_;
+  std::string name_;
+};
+
+// One stored drawing, replayed on every repaint.
+struct StoredLine {
+  QPoint a, b;
+  QColor pen;
+  int width;
+};
+struct StoredGradient {
+  QRect rect;
+  QColor from, to;
+  bool vertical;
+};
+struct StoredEllipse {
+  QRect rect;
+  QColor colour;
+};
+using StoredItem = std::variant<StoredLine, StoredGradient, StoredEllipse>;
+
+class DrawLayer;
+
+class Window : public QWidget {
+  Q_OBJECT
+ public:
+  Window(const WindowSpec& spec, QWidget* owner);
+  ~Window() override;
+
+  const std::string& name() const { return name_; }
+  Control* find(const std::string& control) const;
+  void add(std::unique_ptr<Control> control);
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+  WindowSpec spec;
+  double row = 0, col = 0;
+  int fixed_w = 0, fixed_h = 0;
+  void set_size(int w, int h);
+  void place();
+
+  std::vector<StoredItem> stored;
+  QImage immediate;  // transparent layer that immediate drawings paint into
+  QImage& immediate_layer();
+  DrawLayer* layer = nullptr;
+
+  QPointer<QEventLoop> loop;
+  bool released = false;
+  std::vector<std::pair<QKeySequence, Action>> hot_keys;
+
+  // Manual window drag where the platform cannot move windows itself.
+  bool dragging = false;
+  QPoint drag_origin, drag_start;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::string name_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::unordered_map<std::string, Control*> index_;
+  QWidget* lowest_control_ = nullptr;  // the last non-image control defined
+};
+
+class DrawLayer : public QWidget {
+ public:
+  explicit DrawLayer(Window* window);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  Window* window_;
+};
+
+// Registry and shared state of the layer.
+class Registry {
+ public:
+  static Registry& get();
+  Window* window(const std::string& name) const;
+  Window* window_or_throw(const std::string& name) const;
+  void add(Window* w);
+  void remove(Window* w);
+  std::vector<Window*> windows() const;
+  Window* main_window() const { return main_; }
+  void set_main(Window* w) { main_ = w; }
+
+  std::vector<EventContext> contexts;
+  std::string defining;
+  QPoint last_press;  // global position of the last mouse button press
+  ButtonPainter painter;
+  std::vector<std::function<void()>> shutdown_actions;
+
+ private:
+  std::map<std::string, Window*> windows_;
+  std::vector<Window*> order_;
+  Window* main_ = nullptr;
+};
+
+// Runs a system action for (window, control) inside the guard and the event context.
+void run_action(const std::string& window, const std::string& control, const Action& action);
+
+Window* top_window_of(QWidget* w);
+void run_alt_f4(Window* w);
+
+}  // namespace ui::detail

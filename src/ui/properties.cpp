@@ -1,0 +1,201 @@
+#include <cmath>
+#include <stdexcept>
+
+#include "ui/internal.h"
+#include "ui/text.h"
+
+namespace ui::detail {
+
+Properties& Properties::add(const std::string& name, Getter get, Setter set) {
+  entries_[key_of(name)] = {std::move(get), std::move(set)};
+  return *this;
+}
+
+Properties& Properties::inherit(const Properties& base) {
+  for (auto& [k, v] : base.entries_) entries_.emplace(k, v);
+  return *this;
+}
+
+const std::pair<Properties::Getter, Properties::Setter>* Properties::find(
+    const std::string& name) const {
+  auto it = entries_.find(key_of(name));
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+void Control::apply_geometry() {
+  if (QWidget* w = widget())
+    w->setGeometry(int(std::trunc(col)), int(std::trunc(row)), std::max(0, int(width)),
+                   std::max(0, int(height)));
+}
+
+void Control::call(const std::string& method) {
+  throw std::runtime_error("Control '" + name_ + "' has no method '" + method + "'");
+}
+
+const Properties& Control::base_properties() {
+  static const Properties table = [] {
+    Properties t;
+    t.add("Name", [](const Control& c) { return Value(c.name()); });
+    t.add(
+        "Row", [](const Control& c) { return Value(c.row); },
+        [](Control& c, const Value& v) {
+          c.row = v.num();
+          c.apply_geometry();
+        });
+    t.add(
+        "Col", [](const Control& c) { return Value(c.col); },
+        [](Control& c, const Value& v) {
+          c.col = v.num();
+          c.apply_geometry();
+        });
+    t.add(
+        "Width", [](const Control& c) { return Value(c.width); },
+        [](Control& c, const Value& v) {
+          c.width = v.num();
+          c.apply_geometry();
+        });
+    t.add(
+        "Height", [](const Control& c) { return Value(c.height); },
+        [](Control& c, const Value& v) {
+          c.height = v.num();
+          c.apply_geometry();
+        });
+    t.add(
+        "Visible", [](const Control& c) { return Value(c.widget() && !c.widget()->isHidden()); },
+        [](Control& c, const Value& v) {
+          if (c.widget()) c.widget()->setVisible(v.flag());
+        });
+    t.add(
+        "Enabled", [](const Control& c) { return Value(c.widget() && c.widget()->isEnabled()); },
+        [](Control& c, const Value& v) {
+          if (c.widget()) {
+            c.widget()->setEnabled(v.flag());
+            c.widget()->update();
+          }
+        });
+    t.add(
+        "ToolTip",
+        [](const Control& c) { return Value(c.widget() ? us(c.widget()->toolTip()) : ""); },
+        [](Control& c, const Value& v) {
+          if (c.widget()) c.widget()->setToolTip(qs(v.text()));
+        });
+    return t;
+  }();
+  return table;
+}
+
+namespace {
+
+const Properties& window_properties() {
+  using W = Window;
+  static const Properties table = [] {
+    Properties t;
+    auto win = [](const Control& c) -> W& { return *c.window(); };
+    t.add("Name", [=](const Control& c) { return Value(win(c).name()); });
+    t.add(
+        "Width", [=](const Control& c) { return Value(win(c).fixed_w); },
+        [=](Control& c, const Value& v) { win(c).set_size(int(v.num()), win(c).fixed_h); });
+    t.add(
+        "Height", [=](const Control& c) { return Value(win(c).fixed_h); },
+        [=](Control& c, const Value& v) { win(c).set_size(win(c).fixed_w, int(v.num())); });
+    t.add(
+        "Row", [=](const Control& c) { return Value(win(c).row); },
+        [=](Control& c, const Value& v) {
+          win(c).row = v.num();
+          win(c).place();
+        });
+    t.add(
+        "Col", [=](const Control& c) { return Value(win(c).col); },
+        [=](Control& c, const Value& v) {
+          win(c).col = v.num();
+          win(c).place();
+        });
+    t.add(
+        "TopMost",
+        [=](const Control& c) {
+          return Value(bool(win(c).windowFlags() & Qt::WindowStaysOnTopHint));
+        },
+        [=](Control& c, const Value& v) {
+          W& w = win(c);
+          bool shown = w.isVisible();
+          w.setWindowFlag(Qt::WindowStaysOnTopHint, v.flag());
+          if (shown) w.show();
+        });
+    t.add(
+        "Caption", [=](const Control& c) { return Value(us(win(c).windowTitle())); },
+        [=](Control& c, const Value& v) { win(c).setWindowTitle(qs(v.text())); });
+    t.add(
+        "BackColor", [=](const Control& c) { return Value(win(c).spec.back); },
+        [=](Control& c, const Value& v) {
+          W& w = win(c);
+          w.spec.back = v.colour();
+          QPalette pal = w.palette();
+          pal.setColor(QPalette::Window, qcolour(w.spec.back));
+          w.setPalette(pal);
+        });
+    t.add(
+        "Visible", [=](const Control& c) { return Value(win(c).isVisible()); },
+        [=](Control& c, const Value& v) { win(c).setVisible(v.flag()); });
+    t.add(
+        "Enabled", [=](const Control& c) { return Value(win(c).isEnabled()); },
+        [=](Control& c, const Value& v) { win(c).setEnabled(v.flag()); });
+    return t;
+  }();
+  return table;
+}
+
+// Stands for the window itself when its properties are addressed.
+class WindowSelf : public Control {
+ public:
+  explicit WindowSelf(Window* w) : Control(w, "") {}
+  const Properties& properties() const override { return window_properties(); }
+};
+
+}  // namespace
+
+}  // namespace ui::detail
+
+namespace ui {
+
+using namespace detail;
+
+namespace {
+
+template <class F>
+auto with_property(const std::string& window, const std::string& control, const std::string& name,
+                   F f) {
+  Window* w = Registry::get().window_or_throw(window);
+  WindowSelf self(w);
+  Control* c = control.empty() ? &self : w->find(control);
+  if (!c) throw std::runtime_error("Control '" + control + "' is not defined in '" + window + "'");
+  const auto* entry = c->properties().find(name);
+  if (!entry)
+    throw std::runtime_error("Property '" + name + "' is not known for '" + window +
+                             (control.empty() ? "" : "." + control) + "'");
+  return f(*c, *entry);
+}
+
+}  // namespace
+
+Value get_property(const std::string& window, const std::string& control, const std::string& name) {
+  return with_property(window, control, name,
+                       [](Control& c, const auto& entry) { return entry.first(c); });
+}
+
+void set_property(const std::string& window, const std::string& control, const std::string& name,
+                  const Value& value) {
+  with_property(window, control, name, [&](Control& c, const auto& entry) {
+    if (!entry.second) throw std::runtime_error("Property '" + name + "' is read-only");
+    entry.second(c, value);
+    return 0;
+  });
+}
+
+void call_method(const std::string& window, const std::string& control, const std::string& name) {
+  Window* w = Registry::get().window_or_throw(window);
+  Control* c = w->find(control);
+  if (!c) throw std::runtime_error("Control '" + control + "' is not defined in '" + window + "'");
+  c->call(name);
+}
+
+}  // namespace ui

@@ -1,0 +1,376 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <functional>
+
+#include "ui/internal.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+#include "ui/text.h"
+
+namespace ui {
+
+using namespace detail;
+
+namespace {
+
+std::string g_exe_override;
+thread_local std::vector<const char*> g_frames;
+thread_local std::vector<const char*> g_unwound;
+bool g_failing = false;
+bool g_already_running = false;
+char g_error_log[4096] = "error.log";
+
+// Application-wide filter: hot keys and Alt+F4 of the active window, the window
+// manager's close request, and the manual window drag.
+class AppFilter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return key(obj, static_cast<QKeyEvent*>(event));
+      case QEvent::MouseMove: {
+        for (Window* w : Registry::get().windows())
+          if (w->dragging) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            QPoint to = w->drag_origin + (me->globalPosition().toPoint() - w->drag_start);
+            w->col = to.x();
+            w->row = to.y();
+            w->place();
+            return true;
+          }
+        return false;
+      }
+      case QEvent::MouseButtonPress:
+        Registry::get().last_press = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        return false;
+      case QEvent::MouseButtonRelease:
+        for (Window* w : Registry::get().windows()) w->dragging = false;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool key(QObject* obj, QKeyEvent* e) {
+    auto* widget = qobject_cast<QWidget*>(obj);
+    Window* w = top_window_of(widget);
+    if (!w || w->released) return false;
+    if (QApplication::activeWindow() && top_window_of(QApplication::activeWindow()) != w)
+      return false;
+    QKeySequence pressed(e->keyCombination());
+    if (pressed == QKeySequence(Qt::ALT | Qt::Key_F4)) {
+      run_alt_f4(w);
+      return true;
+    }
+    for (auto& [seq, action] : w->hot_keys) {
+      if (seq == pressed) {
+        Action a = action;
+        run_action(w->name(), "", a);
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+void write_all(int fd, const char* s) {
+  size_t n = std::strlen(s);
+  while (n > 0) {
+    ssize_t k = ::write(fd, s, n);
+    if (k <= 0) return;
+    s += k;
+    n -= size_t(k);
+  }
+}
+
+// An unrecoverable failure of the layer: append a report beside the executable.
+extern "C" void fatal_signal(int sig) {
+  int fd = ::open(g_error_log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd >= 0) {
+    char num[32];
+    int v = sig, i = 30;
+    num[31] = 0;
+    do {
+      num[i--] = char('0' + v % 10);
+      v /= 10;
+    } while (v && i > 0);
+    write_all(fd, "Orvex: internal error, signal ");
+    write_all(fd, num + i + 1);
+    write_all(fd, " (");
+    write_all(fd, strsignal(sig));
+    write_all(fd, ")\n");
+    for (const char* f : g_frames) {
+      write_all(fd, "  in ");
+      write_all(fd, f);
+      write_all(fd, "\n");
+    }
+    ::close(fd);
+  }
+  _exit(1);
+}
+
+std::string lock_path(const std::string& exe) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string folder = runtime && *runtime ? runtime : temp_folder();
+  std::string name = exe;
+  for (char& c : name)
+    if (c == '/') c = '_';
+  if (name.size() > 200) name = name.substr(name.size() - 200);
+  return folder + "/" + name + ".lock";
+}
+
+}  // namespace
+
+namespace testing {
+std::string instance_lock_path(const std::string& executable) {
+  return lock_path(executable);
+}
+}  // namespace testing
+
+void toolkit_init(int& argc, char** argv) {
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  static AppFilter filter;
+  qApp->removeEventFilter(&filter);
+  qApp->installEventFilter(&filter);
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+bool toolkit_startup(int& argc, char** argv) {
+  toolkit_init(argc, argv);
+
+  std::string log = executable_folder() + "/error.log";
+  std::snprintf(g_error_log, sizeof g_error_log, "%s", log.c_str());
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, fatal_signal);
+
+  // The instance lock: held by this open descriptor until the process ends.
+  int fd = ::open(lock_path(executable_path()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    g_already_running = true;
+  }
+  return g_already_running;
+}
+
+bool instance_already_running() {
+  return g_already_running;
+}
+
+bool private_folder_usable(const std::string& folder) {
+  struct stat st;
+  std::string f = folder;
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  if (::lstat(f.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+void make_private_folder(const std::string& folder) {
+  ::mkdir(folder.c_str(), 0700);
+}
+
+std::string make_unique_private_folder(const std::string& parent, const std::string& stem) {
+  std::string templ = parent + "/" + stem + "-XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back(0);
+  if (!::mkdtemp(buf.data())) return {};
+  return std::string(buf.data());
+}
+
+std::string user_id_text() {
+  return std::to_string(::getuid());
+}
+
+void set_balloon_tooltips() {
+  qApp->setStyleSheet(qApp->styleSheet() +
+                      "QToolTip { border: 1px solid #808080; border-radius: 6px;"
+                      " background: #ffffe1; color: black; padding: 3px; }");
+}
+
+CallFrame::CallFrame(const char* name) : name_(name), uncaught_(std::uncaught_exceptions()) {
+  g_frames.push_back(name);
+}
+
+CallFrame::~CallFrame() {
+  if (std::uncaught_exceptions() > uncaught_) g_unwound.push_back(name_);
+  if (!g_frames.empty()) g_frames.pop_back();
+}
+
+namespace {
+
+std::string call_chain() {
+  std::string chain;
+  for (const char* f : g_unwound) chain += std::string("  ") + f + "\n";
+  for (auto it = g_frames.rbegin(); it != g_frames.rend(); ++it)
+    chain += std::string("  ") + *it + "\n";
+  return chain;
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  std::string text = what;
+  std::string chain = call_chain();
+  auto ctx = event_context();
+  if (!ctx.window.empty())
+    chain += "  action of " + ctx.window + (ctx.control.empty() ? "" : "." + ctx.control) + "\n";
+  if (!chain.empty()) text += "\n\nCalled from:\n" + chain;
+  std::fprintf(stderr, "Program Error: %s\n", text.c_str());
+  stop_message_box("Program Error", text);
+  auto& reg = Registry::get();
+  if (Window* main = reg.main_window()) release_window(main->name());
+  for (Window* w : reg.windows()) release_window(w->name());
+  end_process(0);
+}
+
+}  // namespace
+
+void run_guarded(const std::function<void()>& action) {
+  if (g_failing) return;
+  std::string what;
+  try {
+    g_unwound.clear();
+    action();
+    return;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "Unknown error";
+  }
+  if (g_failing) return;
+  g_failing = true;
+  fail(what);
+}
+
+void add_shutdown_action(std::function<void()> action) {
+  Registry::get().shutdown_actions.push_back(std::move(action));
+}
+
+void end_process(int code) {
+  for (auto& a : Registry::get().shutdown_actions) {
+    try {
+      a();
+    } catch (...) {
+    }
+  }
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+void stop_message_box(const std::string& title, const std::string& text) {
+  QWidget* owner = QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Critical, qs(title), qs(text), QMessageBox::Ok, owner);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setObjectName("StopBox");
+  box.exec();
+}
+
+void warning_beep() {
+  QApplication::beep();
+}
+
+void shell_open(const std::string& document) {
+  QString doc = qs(document);
+  QUrl url;
+  if (doc.contains("://") || doc.startsWith("mailto:"))
+    url = QUrl(doc);
+  else if (doc.contains('@') && !doc.contains('/'))
+    url = QUrl("mailto:" + doc);
+  else
+    url = QUrl::fromLocalFile(QFileInfo(doc).absoluteFilePath());
+  QDesktopServices::openUrl(url);
+}
+
+std::string executable_path() {
+  if (!g_exe_override.empty()) return g_exe_override;
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "orvex";
+  return std::string(buf, size_t(n));
+}
+
+void set_executable_path_for_tests(const std::string& path) {
+  g_exe_override = path;
+}
+
+std::string executable_folder() {
+  std::string p = executable_path();
+  auto slash = p.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return p.substr(0, slash);
+}
+
+std::string temp_folder() {
+  const char* t = std::getenv("TMPDIR");
+  std::string s = t && *t ? t : "/tmp";
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+int change_folder(const std::string& folder) {
+  return ::chdir(folder.c_str()) == 0 ? 0 : 1;
+}
+
+std::string current_folder() {
+  char buf[4096];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+void make_folder(const std::string& folder) {
+  ::mkdir(folder.c_str(), 0755);
+}
+
+std::vector<FileEntry> list_files(const std::string& folder, const std::string& mask) {
+  std::vector<FileEntry> out;
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return out;
+  // "*.*" is every file, as on the system the masks were written for.
+  std::string pattern = mask == "*.*" ? "*" : mask;
+  std::string base = folder;
+  if (!base.empty() && base.back() != '/') base += '/';
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2]))) continue;
+    if (::fnmatch(pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+    struct stat st;
+    if (::lstat((base + e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    out.push_back({e->d_name, std::int64_t(st.st_size), std::int64_t(st.st_mtime)});
+  }
+  ::closedir(d);
+  return out;
+}
+
+bool delete_file(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
+std::int64_t file_size(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : -1;
+}
+
+std::string file_name_without_folder(const std::string& path) {
+  auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+// Process start-up, the action guard, messages, sounds, shell and files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/window.h"
+
+namespace ui {
+
+// Creates the toolkit's state and takes the instance lock for this executable.
+// Returns true when another process of the same executable file holds it already.
+bool toolkit_startup(int& argc, char** argv);
+// The toolkit's state alone (an application object and the layer's event filter),
+// for programs such as tests that create their own application object.
+void toolkit_init(int& argc, char** argv);
+
+// Runs one action of the system inside the guard: an exception shows the "Program
+// Error" stop box once, releases every window and ends the process with code 0.
+void run_guarded(const std::function<void()>& action);
+
+// Marks a routine in the chain of calls that the error box reports.
+class CallFrame {
+ public:
+  explicit CallFrame(const char* name);
+  ~CallFrame();
+  CallFrame(const CallFrame&) = delete;
+  CallFrame& operator=(const CallFrame&) = delete;
+
+ private:
+  const char* name_;
+  int uncaught_;
+};
+
+// Ends the process after the release actions of all windows ran and every table was
+// closed.
+[[noreturn]] void end_process(int code);
+
+// Run before the process ends (the table layer closes its tables here).
+void add_shutdown_action(std::function<void()> action);
+
+void stop_message_box(const std::string& title, const std::string& text);
+void warning_beep();
+void shell_open(const std::string& document);  // file in the current folder, or a URL
+
+// Files and folders. Paths use "/".
+std::string executable_path();
+std::string executable_folder();
+std::string temp_folder();  // the user's scratch root: TMPDIR or /tmp, no trailing "/"
+int change_folder(const std::string& folder);  // 0 when it became the current folder
+std::string current_folder();
+void make_folder(const std::string& folder);
+struct FileEntry {
+  std::string name;
+  std::int64_t size = 0;
+  std::int64_t mtime = 0;  // seconds since the epoch
+};
+std::vector<FileEntry> list_files(const std::string& folder, const std::string& mask);
+bool delete_file(const std::string& path);
+std::int64_t file_size(const std::string& path);
+std::string file_name_without_folder(const std::string& path);
+
+// True when the instance lock of this executable was held by another process.
+bool instance_already_running();
+
+// The scratch folder must be a real folder of this user, mode 0700: a symbolic link
+// or someone else's folder of that name is never written into.
+bool private_folder_usable(const std::string& folder);
+void make_private_folder(const std::string& folder);
+// A fresh private folder "<parent>/<stem>-XXXXXX"; empty when none can be made.
+std::string make_unique_private_folder(const std::string& parent, const std::string& stem);
+std::string user_id_text();
+
+// Tooltips of windows defined from now on are shown as balloons.
+void set_balloon_tooltips();
+
+// Test seams.
+void set_executable_path_for_tests(const std::string& path);
+
+}  // namespace ui

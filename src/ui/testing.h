@@ -1,0 +1,18 @@
+// For tests: the Qt widgets behind named windows and controls.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <string>
+
+namespace ui::testing {
+
+QWidget* window_widget(const std::string& window);  // null when not defined
+QWidget* control_widget(const std::string& window, const std::string& control);
+// The window as it shows on screen, drawings and controls included.
+QImage grab(const std::string& window);
+// The lock file that holds the instance lock of an executable.
+std::string instance_lock_path(const std::string& executable);
+
+}  // namespace ui::testing

@@ -1,0 +1,170 @@
+#include "ui/text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace ui {
+
+std::string number_to_text(double value, int width, int decimals, bool strip_zeros) {
+  if (decimals < 0) decimals = 0;
+  if (width < 1) width = 1;
+  double scale = std::pow(10.0, decimals);
+  // Half away from zero on the decimal value; the small nudge absorbs binary
+  // representation error of values such as 2.675.
+  double scaled = std::fabs(value) * scale;
+  double rounded = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+  rounded = std::copysign(rounded / scale, value);
+  if (rounded == 0) rounded = 0;  // no "-0.0"
+  char buf[512];
+  if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e300) return std::string(width, '*');
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+  std::string s(buf);
+  if (strip_zeros && s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (static_cast<int>(s.size()) > width) return std::string(width, '*');
+  return std::string(width - s.size(), ' ') + s;
+}
+
+std::string trim(std::string_view s) {
+  std::size_t b = 0;
+  while (b < s.size() && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+  return rtrim(s.substr(b));
+}
+
+std::string rtrim(std::string_view s) {
+  std::size_t e = s.size();
+  while (e > 0 && s[e - 1] == ' ') --e;
+  return std::string(s.substr(0, e));
+}
+
+namespace {
+
+// Latin and Cyrillic case mapping over UTF-8; other characters pass unchanged.
+std::string map_case(std::string_view in, bool to_upper) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(in[i]);
+    if (c < 0x80) {
+      if (to_upper && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+      if (!to_upper && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+      out += static_cast<char>(c);
+      continue;
+    }
+    if ((c == 0xD0 || c == 0xD1) && i + 1 < in.size()) {
+      unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(in[i + 1]) & 0x3F);
+      if (to_upper) {
+        if (cp >= 0x430 && cp <= 0x44F)
+          cp -= 0x20;
+        else if (cp >= 0x450 && cp <= 0x45F)
+          cp -= 0x50;
+      } else {
+        if (cp >= 0x410 && cp <= 0x42F)
+          cp += 0x20;
+        else if (cp >= 0x400 && cp <= 0x40F)
+          cp += 0x50;
+      }
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+      ++i;
+      continue;
+    }
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string upper(std::string_view utf8) {
+  return map_case(utf8, true);
+}
+std::string lower(std::string_view utf8) {
+  return map_case(utf8, false);
+}
+
+double text_number_value(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  std::string digits;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) digits += s[i++];
+  bool any = false, dot = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+      any = true;
+    } else if (c == '.' && !dot) {
+      digits += c;
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (!any) return 0;
+  return std::strtod(digits.c_str(), nullptr);
+}
+
+bool text_begins(std::string_view text, std::string_view with) {
+  return text.substr(0, with.size()) == with;
+}
+
+std::vector<std::string> tokens(std::string_view s, std::string_view separators) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && separators.find(s[i]) != std::string_view::npos) ++i;
+    std::size_t b = i;
+    while (i < s.size() && separators.find(s[i]) == std::string_view::npos) ++i;
+    if (i > b) out.emplace_back(s.substr(b, i - b));
+  }
+  return out;
+}
+
+std::string seconds_to_clock(long long seconds) {
+  long long t = seconds % 86400;
+  if (t < 0) t += 86400;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", t / 3600, t / 60 % 60, t % 60);
+  return buf;
+}
+
+namespace {
+std::string g_date_format = "dd.mm.yyyy";
+}
+
+void set_date_format(std::string_view format) {
+  g_date_format = format;
+}
+
+std::string date_text(long long epoch_seconds) {
+  std::time_t t = static_cast<std::time_t>(epoch_seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  std::string out = g_date_format;
+  auto put = [&](const char* key, int value, int width) {
+    auto at = out.find(key);
+    if (at == std::string::npos) return;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    out.replace(at, std::strlen(key), buf);
+  };
+  put("yyyy", tm.tm_year + 1900, 4);
+  put("dd", tm.tm_mday, 2);
+  put("mm", tm.tm_mon + 1, 2);
+  return out;
+}
+
+std::size_t text_length(std::string_view utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace ui

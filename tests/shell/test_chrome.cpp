@@ -1,0 +1,246 @@
+// Caption bars, label frames, dragging and the message box on real windows.
+#include <QTest>
+#include <QTimer>
+
+#include "shell/buttonpaint.h"
+#include "shell/chrome.h"
+#include "shell/globals.h"
+#include "ui/controls.h"
+#include "ui/paint.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+
+namespace {
+
+double prop(const std::string& w, const std::string& c, const std::string& p) {
+  return ui::get_property(w, c, p).num();
+}
+
+QColor pixel(const QImage& img, int row, int col) {
+  return img.pixelColor(col, row);
+}
+QColor rgb(ui::Colour c) {
+  return QColor(c.r, c.g, c.b);
+}
+
+// Runs fn inside the message box's loop once its window is up.
+void when_box_open(std::function<void()> fn) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, fn] {
+    if (!ui::window_exists("WinMsg")) return;
+    poll->stop();
+    poll->deleteLater();
+    fn();
+  });
+  poll->start(1);
+}
+
+void click(const std::string& window, const std::string& control) {
+  QWidget* w = ui::testing::control_widget(window, control);
+  QVERIFY(w);
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+}  // namespace
+
+class ChromeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    int argc = 0;
+    ui::toolkit_init(argc, nullptr);
+    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
+    CLRTIT = {196, 196, 196};
+    AOBCLR = {SECTIONSCHEME()};
+    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+  }
+
+  void cleanup() {
+    for (const char* w : {"WinMsg", "WinBox", "WinCap", "WinDrag"}) ui::release_window(w);
+  }
+
+  void msg2_layout_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("buttonRow");
+    QTest::addColumn<QList<int>>("buttonCols");
+    QTest::newRow("one line of 15")
+        << QString(15, 'a') << QStringList{} << 320 << 110 << 70 << QList<int>{100};
+    QTest::newRow("two lines, first of 36")
+        << QString(36, 'b') + "\r\nshort" << QStringList{"Продолжить", "Отмена"} << 324 << 130 << 90
+        << QList<int>{37, 167};
+    QTest::newRow("33 characters")
+        << QString(33, 'c') << QStringList{} << 320 << 110 << 70 << QList<int>{100};
+    QTest::newRow("34 characters")
+        << QString(34, 'd') << QStringList{} << 306 << 110 << 70 << QList<int>{93};
+    QTest::newRow("35 characters")
+        << QString(35, 'e') << QStringList{} << 315 << 110 << 70 << QList<int>{97};
+    QTest::newRow("empty text") << QString() << QStringList{} << 320 << 90 << 50 << QList<int>{100};
+    QTest::newRow("runs of breaks count once")
+        << "x\r\n\r\n\ny\n"
+        << QStringList{} << 320 << 130 << 90 << QList<int>{100};
+    QTest::newRow("Cyrillic counts characters")
+        << QString(34, QChar(0x0416)) << QStringList{} << 306 << 110 << 70 << QList<int>{93};
+  }
+
+  void msg2_layout() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, buttonRow);
+    QFETCH(QList<int>, buttonCols);
+    bool checked = false;
+    when_box_open([&] {
+      QCOMPARE(prop("WinMsg", "", "Width"), width);
+      QCOMPARE(prop("WinMsg", "", "Height"), height);
+      QCOMPARE(prop("WinMsg", "lblMess", "Row"), 40);
+      QCOMPARE(prop("WinMsg", "lblMess", "Width"), width);
+      for (int i = 0; i < buttonCols.size(); ++i) {
+        std::string b = "But" + std::to_string(i + 1);
+        QCOMPARE(prop("WinMsg", b, "Row"), buttonRow);
+        QCOMPARE(int(prop("WinMsg", b, "Col")), buttonCols[i]);
+        QCOMPARE(prop("WinMsg", b, "Width"), 120);
+      }
+      QCOMPARE(ui::control_exists("WinMsg", "But2"), buttonCols.size() == 2);
+      checked = true;
+      ui::release_window("WinMsg");
+    });
+    std::vector<std::string> captions;
+    for (const auto& b : buttons) captions.push_back(b.toStdString());
+    MSG2("Orvex", text.toStdString(), captions);
+    QVERIFY(checked);
+  }
+
+  void msg2_result_data() {
+    QTest::addColumn<bool>("two");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("first of two") << true << "But1" << 1;
+    QTest::newRow("second of two") << true << "But2" << 2;
+    QTest::newRow("Ok") << false << "But1" << 2;
+    QTest::newRow("Alt+F4 on two") << true << "altf4" << 2;
+  }
+
+  void msg2_result() {
+    QFETCH(bool, two);
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    when_box_open([&] {
+      if (how == "altf4") {
+        QTest::keyClick(ui::testing::window_widget("WinMsg"), Qt::Key_F4, Qt::AltModifier);
+      } else {
+        // The caption of the box is the title and the buttons carry their captions.
+        QCOMPARE(ui::get_property("WinMsg", "LblWin", "Caption").text(), std::string("Ttl"));
+        click("WinMsg", how.toStdString());
+      }
+    });
+    std::vector<std::string> buttons;
+    if (two) buttons = {"Продолжить", "Отмена"};
+    QCOMPARE(MSG2("Ttl", "Удалить данные маневрирования", buttons), result);
+    QVERIFY(!ui::window_exists("WinMsg"));
+  }
+
+  void msg2_look() {
+    when_box_open([&] {
+      QImage img = ui::testing::grab("WinMsg");
+      // Frame: white on top and left, grey on bottom and right.
+      QCOMPARE(pixel(img, 0, 100), QColor(255, 255, 255));
+      QCOMPARE(pixel(img, 60, 0), QColor(255, 255, 255));
+      QCOMPARE(pixel(img, 109, 100), QColor(128, 128, 128));
+      QCOMPARE(pixel(img, 60, 319), QColor(128, 128, 128));
+      // The white separator under the title strip, and the background below.
+      QCOMPARE(pixel(img, 25, 100), QColor(255, 255, 255));
+      QCOMPARE(pixel(img, 35, 5), QColor(142, 174, 174));
+      // The title strip is the "TOP" gradient, darker on the left.
+      QVERIFY(pixel(img, 12, 2).green() < pixel(img, 12, 300).green());
+      // The section-scheme "Ok" button: flat {99, 133, 133}.
+      QCOMPARE(pixel(img, 72, 102), QColor(99, 133, 133));
+      ui::release_window("WinMsg");
+    });
+    MSG2("Orvex", "Не выбран ответ");
+  }
+
+  void lblbox_pixels() {
+    ui::WindowSpec spec;
+    spec.name = "WinBox";
+    spec.width = 200;
+    spec.height = 100;
+    spec.back = {0, 0, 0};
+    ui::define_window(spec);
+    ui::Colour a{10, 200, 30}, b{200, 20, 90};
+    LBLBOX("fr", 0, 0, 99, 199, 1, {a, b});
+    ui::show_window_without_waiting("WinBox");
+    QImage img = ui::testing::grab("WinBox");
+    for (int col : {0, 100, 198}) {
+      QCOMPARE(pixel(img, 0, col), rgb(a));
+      QCOMPARE(pixel(img, 99, col), rgb(b));
+    }
+    for (int row : {0, 50, 98}) QCOMPARE(pixel(img, row, 0), rgb(a));
+    for (int row : {1, 50, 99}) QCOMPARE(pixel(img, row, 199), rgb(b));
+    QCOMPARE(pixel(img, 50, 100), QColor(0, 0, 0));
+    QCOMPARE(pixel(img, 1, 1), QColor(0, 0, 0));
+    ui::release_window("WinBox");
+  }
+
+  void caption_bar_and_close_button() {
+    bool released = false;
+    ui::WindowSpec spec;
+    spec.name = "WinCap";
+    spec.width = 300;
+    spec.height = 200;
+    spec.back = {134, 166, 166};
+    spec.on_release = [&] { released = true; };
+    ui::define_window(spec);
+    SETWINTOP("WinCap", "Выбор упражнения Orvex", true, true);
+    QCOMPARE(prop("WinCap", "LblWin", "Width"), 250);
+    QCOMPARE(prop("WinCap", "WinClose", "Col"), 265);
+    QCOMPARE(prop("WinCap", "WinClose", "Row"), 8);
+    QCOMPARE(prop("WinCap", "imgTop", "Width"), 300);
+    QCOMPARE(prop("WinCap", "LblLineWin", "Width"), 298);
+    QVERIFY(ui::control_exists("WinCap", "lblW4"));
+    ui::show_window_without_waiting("WinCap");
+    QImage img = ui::testing::grab("WinCap");
+    // The close button: red field and white cross, its ring transparent.
+    QCOMPARE(pixel(img, 8 + 6, 265 + 3), QColor(255, 0, 0));
+    QCOMPARE(pixel(img, 8 + 6, 265 + 12), QColor(255, 255, 255));
+    QVERIFY(pixel(img, 8, 265) != QColor(128, 0, 0));
+    click("WinCap", "WinClose");
+    QVERIFY(released);
+    QVERIFY(!ui::window_exists("WinCap"));
+  }
+
+  void dragging_by_title_and_separator_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("title") << "LblWin";
+    QTest::newRow("separator") << "LblLineWin";
+  }
+
+  void dragging_by_title_and_separator() {
+    QFETCH(QString, control);
+    ui::WindowSpec spec;
+    spec.name = "WinDrag";
+    spec.width = 300;
+    spec.height = 200;
+    spec.row = 100;
+    spec.col = 100;
+    ui::define_window(spec);
+    SETWINTOP("WinDrag", "Drag", false, false);
+    ui::show_window_without_waiting("WinDrag");
+    QWidget* win = ui::testing::window_widget("WinDrag");
+    QWidget* handle = ui::testing::control_widget("WinDrag", control.toStdString());
+    QPoint start = win->pos();
+    QPoint grip(30, 0);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(40, 25));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(40, 25));
+    QTRY_COMPARE(win->pos(), start + QPoint(40, 25));
+    ui::release_window("WinDrag");
+  }
+};
+
+QTEST_MAIN(ChromeTest)
+#include "test_chrome.moc"

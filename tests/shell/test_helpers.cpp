@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/helpers.h"
+#include "ui/draw.h"
+#include "ui/system.h"
+#include "ui/window.h"
+
+namespace {
+
+TEST(Vektor, EndPointFollowsTheBearingClockwiseFromUp) {
+  const struct {
+    double angle, value, scale, row, col;
+  } cases[] = {
+      {0, 10, 1, 90, 100},
+      {90, 10, 1, 100, 110},
+      {180, 10, 1, 110, 100},
+      {270, 10, 1, 100, 90},
+      {-90, 10, 1, 100, 90},   // as 270
+      {450, 10, 1, 100, 110},  // as 90
+      {-720, 5, 2, 90, 100},
+      {45, 10, 1, 92.928932188134524, 107.07106781186548},  // fractions kept
+      {0, 0, 1, 100, 100},
+      {0, -10, 1, 110, 100},  // a negative length points the other way
+      {90, 4, 2.5, 100, 110},
+      {30, 2, 0, 100, 100},
+  };
+  for (const auto& c : cases) {
+    const ui::Array end = VEKTOR(100, 100, c.angle, c.value, c.scale);
+    ASSERT_EQ(end.size(), 2u);
+    EXPECT_NEAR(end[0].num(), c.row, 1e-9) << c.angle << " " << c.value;
+    EXPECT_NEAR(end[1].num(), c.col, 1e-9) << c.angle << " " << c.value;
+  }
+}
+
+class VektorDrawing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "test_helpers";
+    static char* argv[] = {name, nullptr};
+    ui::toolkit_init(argc, argv);
+    ui::WindowSpec spec;
+    spec.name = "WinVektor";
+    spec.width = 200;
+    spec.height = 200;
+    ui::define_window(spec);
+  }
+  void SetUp() override { ui::erase_stored_drawings("WinVektor"); }
+};
+
+TEST_F(VektorDrawing, ModeDecidesRayAndMark) {
+  const struct {
+    int mode;
+    double value;
+    int lines;
+  } cases[] = {
+      {0, 10, 0}, {-1, 10, 0}, {1, 10, 1}, {1, 0, 1},  // a ray of no length is still drawn
+      {2, 10, 3}, {2, 3, 3},   {3, 10, 1},
+  };
+  for (const auto& c : cases) {
+    ui::erase_stored_drawings("WinVektor");
+    const ui::Array end = VEKTOR(100, 100, 90, c.value, 1, {255, 0, 0}, 2, c.mode, "winvektor");
+    EXPECT_EQ(ui::stored_drawing_count("WinVektor"), c.lines) << "mode " << c.mode;
+    EXPECT_NEAR(end[1].num(), 100 + c.value, 1e-9);
+  }
+}
+
+TEST(Time2Sec, ReadsHoursMinutesAndTheLastTwoCharacters) {
+  const struct {
+    const char* clock;
+    int seconds;
+  } cases[] = {
+      {"00:00:00", 0},      {"01:00:00", 3600},  {"00:06:00", 360},
+      {"23:59:59", 86399},  {"14:25:00", 51900},  // a board time with ":00" appended
+      {"00:99:99", 6039},                         // not validated
+      {" 1:02:03", 3723},   {"ab:cd:ef", 0},     {"", 0},
+      {"00:00:0000:07", 7},  // the last two characters, wherever they are
+  };
+  for (const auto& c : cases) EXPECT_EQ(TIME2SEC(c.clock), c.seconds) << c.clock;
+}
+
+std::vector<ui::Array> rows_of(std::initializer_list<ui::Array> rows) {
+  return rows;
+}
+
+std::vector<std::string> column_texts(const std::vector<ui::Array>& rows, int column) {
+  std::vector<std::string> out;
+  for (const ui::Array& r : rows) out.push_back(r[column - 1].text());
+  return out;
+}
+
+TEST(Asorta, SortsRowsInPlaceByColumn) {
+  const struct {
+    const char* what;
+    std::vector<ui::Array> rows;
+    int column, tie;
+    std::vector<std::string> order;  // column 1 of the sorted rows
+  } cases[] = {
+      {"clock texts",
+       rows_of({{"00:10:00", 1}, {"00:00:00", 2}, {"00:05:00", 3}}),
+       1,
+       0,
+       {"00:00:00", "00:05:00", "00:10:00"}},
+      {"numbers by value", rows_of({{10}, {9}, {100}, {-1.5}}), 1, 0, {"-1.5", "9", "10", "100"}},
+      {"second column", rows_of({{"x", 3}, {"y", 1}, {"z", 2}}), 2, 0, {"y", "z", "x"}},
+      {"shorter text first",
+       rows_of({{"ABC"}, {"AB "}, {"A"}, {"AB"}}),
+       1,
+       0,
+       {"A", "AB", "AB ", "ABC"}},
+      {"bytes unsigned", rows_of({{"я"}, {"z"}, {"A"}}), 1, 0, {"A", "z", "я"}},
+  };
+  for (auto c : cases) {
+    std::vector<ui::Array>& sorted = ASORTA(c.rows, c.column, c.tie);
+    EXPECT_EQ(&sorted, &c.rows) << c.what;
+    EXPECT_EQ(column_texts(sorted, 1), c.order) << c.what;
+  }
+}
+
+TEST(Asorta, TieColumnOrdersEqualKeysOnly) {
+  std::vector<ui::Array> rows = {{1, "b"}, {0, "z"}, {1, "a"}, {2, "a"}, {1, "c"}};
+  ASORTA(rows, 1, 2);
+  EXPECT_EQ(column_texts(rows, 2), (std::vector<std::string>{"z", "a", "b", "c", "a"}));
+
+  // A text that begins another still goes first, whatever the tie column says.
+  rows = {{"ABC", 0}, {"AB", 1}};
+  ASORTA(rows, 1, 2);
+  EXPECT_EQ(column_texts(rows, 1), (std::vector<std::string>{"AB", "ABC"}));
+}
+
+TEST(Asorta, EmptyTableAndShortRowsAreSafe) {
+  std::vector<ui::Array> none;
+  EXPECT_TRUE(ASORTA(none, 1).empty());
+
+  // A sort column beyond a row reads as no value, before every number.
+  std::vector<ui::Array> rows = {{"a", 2}, {"b"}, {"c", 1}};
+  ASORTA(rows, 2);
+  EXPECT_EQ(column_texts(rows, 1), (std::vector<std::string>{"b", "c", "a"}));
+}
+
+}  // namespace

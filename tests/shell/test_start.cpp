@@ -1,0 +1,263 @@
+// The program's start, start window, section entry and exit, each run in a child
+// process so that the process-ending paths are seen as they are.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "shell/globals.h"
+#include "shell/start.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+#include "ui/window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder and a temporary folder of the test's own.
+struct Site {
+  fs::path root, app, tmp, scratch;
+  explicit Site(const std::string& name) {
+    root = fs::temp_directory_path() / ("orvex-start-" + name);
+    fs::remove_all(root);
+    app = root / "app";
+    tmp = root / "tmp";
+    fs::create_directories(app);
+    fs::create_directories(tmp);
+    scratch = tmp / ("rdr-" + std::to_string(getuid()));
+    setenv("TMPDIR", tmp.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", tmp.c_str(), 1);
+  }
+  std::string exe() const { return (app / "orvex").string(); }
+};
+
+// In the child: what a check found wrong, then a distinctive exit code.
+#define CHILD_CHECK(cond)                                                    \
+  do {                                                                       \
+    if (!(cond)) {                                                           \
+      std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
+      std::fflush(stderr);                                                   \
+      _exit(77);                                                             \
+    }                                                                        \
+  } while (0)
+
+// Runs the program's start in this process with the scenario inside its loop.
+[[noreturn]] void run_program(const Site& site, std::function<void()> scenario) {
+  ui::set_executable_path_for_tests(site.exe());
+  static int argc = 1;
+  static char arg0[] = "orvex";
+  static char* argv[] = {arg0, nullptr};
+  ui::toolkit_startup(argc, argv);
+  QTimer::singleShot(0, [scenario] { ui::run_guarded(scenario); });
+  ui::run_guarded([] { MAIN(); });
+  std::fprintf(stderr, "the start procedure came back\n");
+  _exit(78);
+}
+
+QWidget* widget(const char* control) {
+  return ui::testing::control_widget("WinSpl", control);
+}
+
+void click(const char* control) {
+  QWidget* w = widget(control);
+  CHILD_CHECK(w != nullptr);
+  QPoint centre = w->rect().center();
+  QTest::mouseClick(w, Qt::LeftButton, {}, centre);
+}
+
+void touch(const fs::path& p) {
+  std::ofstream(p) << "x";
+}
+
+TEST(StartWindow, ExitDeletesScratchFilesButKeepsFolders) {
+  Site site("exit");
+  fs::create_directories(site.scratch / "sub");
+  touch(site.scratch / "a.txt");
+  touch(site.scratch / "noext");
+  touch(site.scratch / "sub" / "kept.txt");
+  fs::create_directories(site.app / "MVR");
+  touch(site.app / "MVR" / "PETROV_01.mvr");
+  fs::permissions(site.scratch, fs::perms::owner_all, fs::perm_options::replace);
+
+  EXPECT_EXIT(run_program(site,
+                          [&] {
+                            CHILD_CHECK(PATHAPP == site.app.string());
+                            CHILD_CHECK(PATHSTD == site.app.string() + "/MVR/");
+                            CHILD_CHECK(PATHEXERC == site.app.string() + "/EXERCISE/");
+                            CHILD_CHECK(PATHTMP == site.scratch.string() + "/");
+                            CHILD_CHECK(ui::current_folder() == site.app.string());
+                            CHILD_CHECK(ui::get_property("WinSpl", "", "Width").num() == 520);
+                            CHILD_CHECK(ui::get_property("WinSpl", "", "Height").num() == 220);
+                            click("TitbtnC");
+                          }),
+              ::testing::ExitedWithCode(0), "");
+
+  EXPECT_TRUE(fs::exists(site.app / "EXERCISE"));
+  EXPECT_TRUE(fs::exists(site.app / "MVR" / "PETROV_01.mvr"));
+  EXPECT_FALSE(fs::exists(site.scratch / "a.txt"));
+  EXPECT_FALSE(fs::exists(site.scratch / "noext"));
+  EXPECT_TRUE(fs::exists(site.scratch / "sub" / "kept.txt"));
+}
+
+TEST(StartWindow, AltF4EndsTheRunAndKeepsScratchFiles) {
+  Site site("altf4");
+  fs::create_directories(site.scratch);
+  fs::permissions(site.scratch, fs::perms::owner_all, fs::perm_options::replace);
+  touch(site.scratch / "left.txt");
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            QWidget* w = ui::testing::window_widget("WinSpl");
+                            CHILD_CHECK(w != nullptr);
+                            w->activateWindow();
+                            QTest::keyClick(widget("lblWWW"), Qt::Key_F4, Qt::AltModifier);
+                            std::fprintf(stderr, "Alt+F4 did not end the run\n");
+                            _exit(79);
+                          }),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(fs::exists(site.scratch / "left.txt"));
+}
+
+TEST(StartWindow, MissingFoldersAreCreatedPrivateScratch) {
+  Site site("folders");
+  EXPECT_EXIT(run_program(site, [] { click("TitbtnC"); }), ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(fs::is_directory(site.app / "MVR"));
+  EXPECT_TRUE(fs::is_directory(site.app / "EXERCISE"));
+  ASSERT_TRUE(fs::is_directory(site.scratch));
+  EXPECT_EQ(fs::status(site.scratch).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST(StartWindow, LinkedScratchFolderIsNeverWrittenInto) {
+  Site site("linked");
+  fs::path elsewhere = site.root / "elsewhere";
+  fs::create_directories(elsewhere);
+  touch(elsewhere / "victim.txt");
+  fs::create_directory_symlink(elsewhere, site.scratch);
+  EXPECT_EXIT(run_program(site,
+                          [&] {
+                            CHILD_CHECK(PATHTMP.rfind(site.scratch.string() + "-", 0) == 0);
+                            click("TitbtnC");
+                          }),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(fs::exists(elsewhere / "victim.txt"));
+}
+
+TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
+  Site site("second");
+  Site other("second-other");
+  int fd = ::open(ui::testing::instance_lock_path(site.exe()).c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            auto* poll = new QTimer;
+                            QObject::connect(poll, &QTimer::timeout, [] {
+                              QMessageBox* box = nullptr;
+                              for (QWidget* top : QApplication::topLevelWidgets())
+                                if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible())
+                                  box = b;
+                              if (!box) return;
+                              CHILD_CHECK(!ui::window_exists("WinSpl"));
+                              std::fprintf(stderr, "box [%s] [%s]\n",
+                                           box->windowTitle().toStdString().c_str(),
+                                           box->text().toStdString().c_str());
+                              box->button(QMessageBox::Ok)->click();
+                            });
+                            poll->start(5);
+                          }),
+              ::testing::ExitedWithCode(0), "box \\[Stop\\] \\[Программа уже запущена\\]");
+  // The same program in another folder starts normally.
+  EXPECT_EXIT(run_program(other,
+                          [] {
+                            CHILD_CHECK(ui::window_exists("WinSpl"));
+                            click("TitbtnC");
+                          }),
+              ::testing::ExitedWithCode(0), "");
+  ::close(fd);
+}
+
+TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
+  Site site("sections");
+  EXPECT_EXIT(
+      run_program(site,
+                  [] {
+                    QWidget* w = ui::testing::window_widget("WinSpl");
+                    std::vector<QSize> sizes;
+                    struct Spy : QObject {
+                      std::vector<QSize>* out;
+                      bool eventFilter(QObject*, QEvent* e) override {
+                        if (e->type() == QEvent::Resize)
+                          out->push_back(static_cast<QResizeEvent*>(e)->size());
+                        return false;
+                      }
+                    } spy;
+                    spy.out = &sizes;
+                    w->installEventFilter(&spy);
+                    QPoint at = w->pos();
+                    AOBCLR = {SECTIONSCHEME()};
+                    click("TitbtnP");
+                    CHILD_CHECK(sizes.size() >= 2);
+                    CHILD_CHECK(std::find(sizes.begin(), sizes.end(), QSize(1, 2)) != sizes.end());
+                    CHILD_CHECK(sizes.back() == QSize(520, 220));
+                    CHILD_CHECK(w->pos() == at);
+                    CHILD_CHECK(AOBCLR.size() == 1 && AOBCLR[0].fill == 3);
+                    sizes.clear();
+                    click("TitbtnA");  // the analysis keeps the start window's size
+                    CHILD_CHECK(sizes.empty());
+                    w->removeEventFilter(&spy);
+                    click("TitbtnC");
+                  }),
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Clicks the stop box with the given title once it shows, reporting its text.
+void answer_stop_box(const char* title) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [title] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible()) {
+        std::fprintf(stderr, "box [%s] [%s]\n", b->windowTitle().toStdString().c_str(),
+                     b->text().toStdString().c_str());
+        if (b->windowTitle() == title) b->button(QMessageBox::Ok)->click();
+      }
+  });
+  poll->start(5);
+}
+
+TEST(Guard, ErrorInAnActionShowsProgramErrorOnceAndEndsWithZero) {
+  Site site("guard");
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            answer_stop_box("Program Error");
+                            ui::CallFrame outer("STARTRAZDEL");
+                            ui::CallFrame inner("LOADDATA");
+                            throw std::runtime_error("Файл не найден");
+                          }),
+              ::testing::ExitedWithCode(0),
+              "box \\[Program Error\\] \\[Файл не найден[^]]*LOADDATA[^]]*STARTRAZDEL");
+}
+
+TEST(Guard, FatalSignalAppendsToErrorLogAndEndsWithOne) {
+  Site site("fatal");
+  std::ofstream(site.app / "error.log") << "earlier report\n";
+  EXPECT_EXIT(run_program(site, [] { std::raise(SIGSEGV); }), ::testing::ExitedWithCode(1), "");
+  std::ifstream log(site.app / "error.log");
+  std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_EQ(text.rfind("earlier report\n", 0), 0u);
+  EXPECT_NE(text.find("signal 11"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "tables/cp1251.h"
+
+#include <gtest/gtest.h>
+
+TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(cp1251::from_utf8(cp1251::to_utf8(all)), all);
+}
+
+TEST(Cp1251, KnownCharacters) {
+  struct Case {
+    const char* utf8;
+    std::string bytes;
+  } cases[] = {
+      {"А", "\xC0"},      {"я", "\xFF"},
+      {"Ё", "\xA8"},      {"ё", "\xB8"},
+      {"№", "\xB9"},      {"°", "\xB0"},
+      {"—", "\x97"},      {"€", "\x88"},
+      {"«»", "\xAB\xBB"}, {"Пуск 1", "\xCF\xF3\xF1\xEA\x20\x31"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp1251::from_utf8(c.utf8), c.bytes) << c.utf8;
+    EXPECT_EQ(cp1251::to_utf8(c.bytes), c.utf8) << c.utf8;
+  }
+}
+
+TEST(Cp1251, WhatTheCodePageLacksBecomesAQuestionMark) {
+  EXPECT_EQ(cp1251::from_utf8("a\xE6\x97\xA5z"), "a?z");      // a CJK character
+  EXPECT_EQ(cp1251::from_utf8("a\xF0\x9F\x98\x80z"), "a?z");  // an emoji
+  EXPECT_EQ(cp1251::from_utf8("a\xD0"), "a?");                // cut short
+  EXPECT_EQ(cp1251::from_utf8("\x80\xFFx"), "??x");           // not UTF-8 at all
+}

@@ -1,0 +1,219 @@
+// The toolkit layer on real windows: properties by name, stacking, geometry, timers,
+// labels, drawings and hot keys.
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/controls.h"
+#include "ui/draw.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+
+namespace {
+
+const char* kWin = "WinLayer";
+
+QColor at(int row, int col) { return ui::testing::grab(kWin).pixelColor(col, row); }
+
+int z_order(QWidget* w) { return int(w->parentWidget()->children().indexOf(w)); }
+
+ui::LabelSpec label(const char* name, double row, double col, ui::Colour back) {
+  ui::LabelSpec l;
+  l.name = name;
+  l.row = row;
+  l.col = col;
+  l.width = 20;
+  l.height = 10;
+  l.back = back;
+  return l;
+}
+
+}  // namespace
+
+class LayerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    int argc = 0;
+    ui::toolkit_init(argc, nullptr);
+  }
+
+  void init() {
+    ui::WindowSpec spec;
+    spec.name = kWin;
+    spec.row = 40;
+    spec.col = 60;
+    spec.width = 200;
+    spec.height = 100;
+    spec.back = {0, 0, 0};
+    ui::define_window(spec);
+  }
+
+  void cleanup() { ui::release_window(kWin); }
+
+  void names_are_case_insensitive_and_unknown_ones_refused() {
+    ui::define_label(kWin, label("lblA", 1, 2, {1, 2, 3}));
+    QVERIFY(ui::window_exists("winlayer"));
+    QCOMPARE(ui::get_property("WINLAYER", "LBLA", "backcolor").colour(), ui::Colour(1, 2, 3));
+    ui::set_property(kWin, "lbla", "Caption", 12.5);
+    QCOMPARE(ui::get_property(kWin, "lblA", "Caption").text(), std::string("12.5"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ui::get_property(kWin, "lblA", "NoSuch"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ui::get_property(kWin, "nothing", "Row"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ui::define_label(kWin, label("LBLA", 0, 0, {})));
+  }
+
+  void fractional_positions_are_kept_and_drawn_truncated() {
+    ui::define_label(kWin, label("lblF", 10.75, 20.5, {255, 0, 0}));
+    QCOMPARE(ui::get_property(kWin, "lblF", "Row").num(), 10.75);
+    QCOMPARE(ui::get_property(kWin, "lblF", "Col").num(), 20.5);
+    ui::set_property(kWin, "lblF", "Col", -3.9);
+    QCOMPARE(ui::get_property(kWin, "lblF", "Col").num(), -3.9);
+    QCOMPARE(ui::testing::control_widget(kWin, "lblF")->pos(), QPoint(-3, 10));
+  }
+
+  void window_size_changes_keep_the_top_left_corner() {
+    QWidget* w = ui::testing::window_widget(kWin);
+    QPoint corner = w->pos();
+    ui::set_property(kWin, "", "Width", 1);
+    ui::set_property(kWin, "", "Height", 2);
+    QCOMPARE(w->size(), QSize(1, 2));
+    ui::set_property(kWin, "", "Width", 200);
+    ui::set_property(kWin, "", "Height", 100);
+    QCOMPARE(w->pos(), corner);
+    QCOMPARE(ui::get_property(kWin, "", "Height").num(), 100);
+  }
+
+  void images_lowest_drawings_above_earlier_controls_on_top() {
+    ui::define_image(kWin, {.name = "img1", .width = 200, .height = 100, .bitmap = "TOP"});
+    ui::define_label(kWin, label("first", 0, 0, {255, 0, 0}));
+    ui::define_label(kWin, label("second", 5, 5, {0, 255, 0}));
+    ui::define_image(kWin, {.name = "img2", .width = 50, .height = 50, .bitmap = "TOP_"});
+    ui::show_window_without_waiting(kWin);
+    QCOMPARE(at(7, 7), QColor(255, 0, 0));  // the earlier label covers the later one
+    QCOMPARE(at(12, 22), QColor(0, 255, 0));
+    // A stored line lies over the images but under the labels.
+    ui::draw_line_stored(kWin, 8, 0, 8, 199, {0, 0, 255});
+    QCOMPARE(at(8, 100), QColor(0, 0, 255));
+    QCOMPARE(at(8, 3), QColor(255, 0, 0));
+    auto* img1 = ui::testing::control_widget(kWin, "img1");
+    auto* img2 = ui::testing::control_widget(kWin, "img2");
+    auto* first = ui::testing::control_widget(kWin, "first");
+    QVERIFY(z_order(img1) < z_order(img2));
+    QVERIFY(z_order(img2) < z_order(first));
+  }
+
+  void stored_drawings_replay_until_erased_immediate_ones_stay() {
+    ui::show_window_without_waiting(kWin);
+    ui::draw_line_stored(kWin, 50, 10, 50, 100, {255, 255, 0}, 1);
+    ui::draw_filled_ellipse_stored(kWin, 120, 20, 140, 40, {0, 255, 255});
+    ui::draw_gradient_stored(kWin, 150, 60, 200, 100, {0, 0, 0}, {0, 0, 250}, false);
+    QCOMPARE(ui::stored_drawing_count(kWin), 3);
+    ui::testing::window_widget(kWin)->repaint();
+    QCOMPARE(at(50, 55), QColor(255, 255, 0));
+    QCOMPARE(at(30, 130), QColor(0, 255, 255));
+    QVERIFY(at(80, 195).blue() > at(80, 152).blue());
+    ui::erase_stored_drawings(kWin);
+    QCOMPARE(at(50, 55), QColor(0, 0, 0));
+    ui::draw_line_now(kWin, 60, 10, 60, 100, {255, 0, 255});
+    ui::draw_text_now(kWin, 70, 10, "12", {"Arial", 9}, {255, 255, 255}, true, {9, 9, 9});
+    ui::testing::window_widget(kWin)->repaint();
+    QCOMPARE(at(60, 50), QColor(255, 0, 255));
+    QCOMPARE(at(70, 10), QColor(9, 9, 9));  // the opaque box behind the text
+    ui::draw_line_now(kWin, 60, 10, 60, 100, {0, 0, 0});  // erased by drawing over
+    QCOMPARE(at(60, 50), QColor(0, 0, 0));
+  }
+
+  void label_click_runs_on_button_down_with_its_context() {
+    std::string seen;
+    auto l = label("lblClick", 0, 0, {0, 0, 0});
+    l.on_click = [&] {
+      auto ctx = ui::event_context();
+      seen = ctx.window + "/" + ctx.control;
+    };
+    ui::define_label(kWin, l);
+    ui::show_window_without_waiting(kWin);
+    QTest::mousePress(ui::testing::control_widget(kWin, "lblClick"), Qt::LeftButton);
+    QCOMPARE(seen, std::string("WinLayer/lblClick"));
+    QTest::mouseRelease(ui::testing::control_widget(kWin, "lblClick"), Qt::LeftButton);
+  }
+
+  void label_blinks_every_half_second() {
+    auto l = label("lblBlink", 0, 0, {0, 0, 0});
+    l.text = "ALARM";
+    l.blink = true;
+    ui::define_label(kWin, l);
+    QCOMPARE(ui::get_property(kWin, "lblBlink", "BlinkShown").flag(), true);
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE(ui::get_property(kWin, "lblBlink", "BlinkShown").flag(), false);
+    QVERIFY(clock.elapsed() >= 450);
+    QTRY_COMPARE(ui::get_property(kWin, "lblBlink", "BlinkShown").flag(), true);
+    ui::set_property(kWin, "lblBlink", "Blink", false);
+    QCOMPARE(ui::get_property(kWin, "lblBlink", "BlinkShown").flag(), true);
+  }
+
+  void timers_switch_by_enabled_and_step_directly() {
+    int ticks = 0;
+    ui::define_timer(kWin, {.name = "TmrT", .interval_ms = 10, .on_tick = [&] { ++ticks; }});
+    QCOMPARE(ui::get_property(kWin, "TmrT", "Enabled").flag(), false);
+    ui::fire_timer(kWin, "TmrT");
+    QCOMPARE(ticks, 1);
+    ui::set_property(kWin, "TmrT", "Enabled", true);
+    QTRY_VERIFY(ticks >= 3);
+    ui::set_property(kWin, "TmrT", "Enabled", false);
+    int now = ticks;
+    QTest::qWait(40);
+    QCOMPARE(ticks, now);
+  }
+
+  void release_runs_release_action_and_ends_the_loop() {
+    ui::WindowSpec spec;
+    spec.name = "WinLoop";
+    spec.width = 50;
+    spec.height = 50;
+    std::vector<std::string> order;
+    spec.on_init = [&] { order.push_back("init"); };
+    spec.on_release = [&] { order.push_back("release"); };
+    ui::define_window(spec);
+    QTimer::singleShot(0, [] { ui::release_window("WinLoop"); });
+    ui::run_nested_message_loop("WinLoop");
+    order.push_back("returned");
+    QCOMPARE(order, (std::vector<std::string>{"init", "release", "returned"}));
+    QVERIFY(!ui::window_exists("WinLoop"));
+  }
+
+  void alt_f4_runs_the_windows_own_action_or_closes_it() {
+    int own = 0;
+    ui::define_hot_key(kWin, "Alt+F4", [&] { ++own; });
+    ui::define_label(kWin, label("lblK", 0, 0, {0, 0, 0}));
+    ui::show_window_without_waiting(kWin);
+    QTest::keyClick(ui::testing::control_widget(kWin, "lblK"), Qt::Key_F4, Qt::AltModifier);
+    QCOMPARE(own, 1);
+    QVERIFY(ui::window_exists(kWin));
+    ui::testing::window_widget(kWin)->close();  // the window manager's close request
+    QCOMPARE(own, 2);
+
+    ui::WindowSpec plain;
+    plain.name = "WinPlain";
+    bool released = false;
+    plain.on_release = [&] { released = true; };
+    ui::define_window(plain);
+    ui::show_window_without_waiting("WinPlain");
+    QTest::keyClick(ui::testing::window_widget("WinPlain"), Qt::Key_F4, Qt::AltModifier);
+    QVERIFY(released);
+    QVERIFY(!ui::window_exists("WinPlain"));
+  }
+
+  void symbol_fonts_show_their_glyphs() {
+    auto l = label("lblSym", 0, 0, {0, 0, 0});
+    l.font = {"WingDings", 20};
+    l.text = "\u008C";  // the filled circled digit one
+    l.autosize = true;
+    ui::define_label(kWin, l);
+    QVERIFY(ui::get_property(kWin, "lblSym", "Width").num() > 5);
+  }
+};
+
+QTEST_MAIN(LayerTest)
+#include "test_layer.moc"

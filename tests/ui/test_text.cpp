@@ -1,0 +1,77 @@
+// Number texts, trimming, tokens, clock texts, case and file listing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ui/system.h"
+#include "ui/text.h"
+
+TEST(Text, NumberToTextRoundsHalfAwayAndRightAligns) {
+  const struct {
+    double value;
+    int width, decimals;
+    const char* text;
+  } cases[] = {
+      {12.25, 5, 1, " 12.3"}, {-12.25, 6, 1, " -12.3"}, {2.675, 6, 2, "  2.68"},
+      {0.05, 4, 1, " 0.1"},   {-0.04, 5, 1, "  0.0"},   {359.96, 5, 1, "360.0"},
+      {1000, 3, 0, "***"},    {99.95, 4, 1, "****"},   {7, 3, 0, "  7"},
+      {-5, 2, 0, "-5"},       {-15, 2, 0, "**"},       {0.5, 1, 0, "1"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::number_to_text(c.value, c.width, c.decimals), c.text) << c.value;
+}
+
+TEST(Text, TrimTokensClockAndCase) {
+  EXPECT_EQ(ui::trim(" \t\r\n ab c  "), "ab c");
+  EXPECT_EQ(ui::tokens("a\r\n\r\nb\nc\r", "\r\n"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(ui::tokens("", "\r\n").empty());
+  EXPECT_EQ(ui::seconds_to_clock(3606), "01:00:06");
+  EXPECT_EQ(ui::seconds_to_clock(86400 + 59), "00:00:59");
+  EXPECT_EQ(ui::upper("петров a.b. ёж"), "ПЕТРОВ A.B. ЁЖ");
+  EXPECT_EQ(ui::lower("ПЕТРОВ Ё"), "петров ё");
+  EXPECT_EQ(ui::text_length("Жук"), 3u);
+  EXPECT_TRUE(ui::text_begins("EXERCISE1", "EXER"));
+  EXPECT_TRUE(ui::text_begins("abc", ""));
+  EXPECT_FALSE(ui::text_begins("ab", "abc"));
+  EXPECT_EQ(ui::text_number_value("  12:30"), 12);
+  EXPECT_EQ(ui::text_number_value("x1"), 0);
+}
+
+TEST(Files, ListFilesGivesPlainFilesMatchingTheMask) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "orvex-list-files";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sub.pcg");
+  for (const char* n : {"a.pcg", "B.PCG", "c.txt", "noext"}) std::ofstream(dir / n) << "12345";
+  fs::create_symlink(dir / "a.pcg", dir / "link.pcg");
+  auto names = [&](const char* mask) {
+    std::vector<std::string> out;
+    for (const auto& f : ui::list_files(dir.string(), mask)) out.push_back(f.name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names("*.pcg"), (std::vector<std::string>{"B.PCG", "a.pcg"}));
+  EXPECT_EQ(names("*.*"), (std::vector<std::string>{"B.PCG", "a.pcg", "c.txt", "noext"}));
+  EXPECT_EQ(ui::list_files(dir.string(), "a.pcg").at(0).size, 5);
+  EXPECT_TRUE(ui::list_files((dir / "missing").string(), "*.*").empty());
+  EXPECT_EQ(ui::file_name_without_folder("/x/y/z.mvr"), "z.mvr");
+}
+
+TEST(Files, PrivateFolderRefusesLinksAndOpenModes) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "orvex-private";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ui::make_private_folder((dir / "mine").string());
+  EXPECT_TRUE(ui::private_folder_usable((dir / "mine").string() + "/"));
+  fs::create_directory_symlink(dir / "mine", dir / "link");
+  EXPECT_FALSE(ui::private_folder_usable((dir / "link").string()));
+  fs::create_directories(dir / "open");
+  chmod((dir / "open").c_str(), 0777);
+  EXPECT_FALSE(ui::private_folder_usable((dir / "open").string()));
+  std::string fresh = ui::make_unique_private_folder(dir.string(), "rdr-1");
+  EXPECT_TRUE(ui::private_folder_usable(fresh));
+}

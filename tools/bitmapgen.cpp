@@ -1,0 +1,350 @@
+// Draws the program's bitmaps and its icon and writes them as BMP and ICO files.
+//
+//   bitmapgen OUTDIR FILE...
+//
+// Each FILE (such as "TOP.bmp") must be a picture of the table below, and every
+// picture of the table must be asked for, so that the resource list of the build
+// and this table cannot drift apart. A new picture is one drawing function and
+// one table row (and its file name in resources/CMakeLists.txt).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<Rgba> pixels;  // rows from the top down
+  Image(int w, int h, Rgba fill) : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
+  Rgba& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
+  const Rgba& at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+enum class Format { bmp24, bmp4, ico32 };
+
+// The standard 16-colour palette; a 4-bit picture may use only these.
+constexpr std::array<Rgba, 16> kPalette16{{
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
+}};
+
+// ---- Writers -----------------------------------------------------------------
+
+class Bytes {
+ public:
+  void u8(unsigned v) { data_.push_back(static_cast<char>(v & 0xFF)); }
+  void u16(unsigned v) {
+    u8(v);
+    u8(v >> 8);
+  }
+  void u32(std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  }
+  void s32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+  void or_last(unsigned v) { data_.back() = static_cast<char>(data_.back() | (v & 0xFF)); }
+  void append(const Bytes& other) {
+    data_.insert(data_.end(), other.data_.begin(), other.data_.end());
+  }
+  std::size_t size() const { return data_.size(); }
+  const std::vector<char>& data() const { return data_; }
+
+ private:
+  std::vector<char> data_;
+};
+
+void info_header(Bytes& out, int width, int height_field, int bits, std::uint32_t image_size,
+                 std::uint32_t colours) {
+  out.u32(40);
+  out.s32(width);
+  out.s32(height_field);
+  out.u16(1);
+  out.u16(bits);
+  out.u32(0);  // no compression
+  out.u32(image_size);
+  out.s32(2835);  // 72 dpi
+  out.s32(2835);
+  out.u32(colours);
+  out.u32(0);
+}
+
+// Pixel rows bottom-up, each padded to four bytes.
+Bytes pixel_rows(const Image& img, int bits) {
+  Bytes rows;
+  for (int y = img.height - 1; y >= 0; --y) {
+    std::size_t start = rows.size();
+    for (int x = 0; x < img.width; ++x) {
+      const Rgba& p = img.at(x, y);
+      if (bits == 24 || bits == 32) {
+        rows.u8(p.b);
+        rows.u8(p.g);
+        rows.u8(p.r);
+        if (bits == 32) rows.u8(p.a);
+      } else {
+        auto index = std::find_if(kPalette16.begin(), kPalette16.end(), [&](const Rgba& c) {
+          return c.r == p.r && c.g == p.g && c.b == p.b;
+        });
+        if (index == kPalette16.end())
+          throw std::runtime_error("colour not in the 16-colour palette");
+        const unsigned i = static_cast<unsigned>(index - kPalette16.begin());
+        if (x % 2 == 0)
+          rows.u8(i << 4);
+        else
+          rows.or_last(i);
+      }
+    }
+    while ((rows.size() - start) % 4) rows.u8(0);
+  }
+  return rows;
+}
+
+Bytes bmp_file(const Image& img, Format format) {
+  const int bits = format == Format::bmp4 ? 4 : 24;
+  const std::uint32_t colours = bits == 4 ? 16 : 0;
+  const Bytes rows = pixel_rows(img, bits);
+  const std::uint32_t offset = 14 + 40 + colours * 4;
+  Bytes out;
+  out.u8('B');
+  out.u8('M');
+  out.u32(offset + static_cast<std::uint32_t>(rows.size()));
+  out.u32(0);
+  out.u32(offset);
+  info_header(out, img.width, img.height, bits, static_cast<std::uint32_t>(rows.size()), colours);
+  for (std::uint32_t i = 0; i < colours; ++i) {
+    out.u8(kPalette16[i].b);
+    out.u8(kPalette16[i].g);
+    out.u8(kPalette16[i].r);
+    out.u8(0);
+  }
+  out.append(rows);
+  return out;
+}
+
+// One 32-bit image with alpha; the AND mask marks the clear pixels for readers
+// that ignore alpha.
+Bytes ico_file(const Image& img) {
+  Bytes image;
+  const Bytes colour = pixel_rows(img, 32);
+  Bytes mask;
+  for (int y = img.height - 1; y >= 0; --y) {
+    std::size_t start = mask.size();
+    for (int x = 0; x < img.width; x += 8) {
+      unsigned bits = 0;
+      for (int k = 0; k < 8 && x + k < img.width; ++k)
+        if (img.at(x + k, y).a < 128) bits |= 0x80u >> k;
+      mask.u8(bits);
+    }
+    while ((mask.size() - start) % 4) mask.u8(0);
+  }
+  info_header(image, img.width, img.height * 2, 32,
+              static_cast<std::uint32_t>(colour.size() + mask.size()), 0);
+  image.append(colour);
+  image.append(mask);
+
+  Bytes out;
+  out.u16(0);
+  out.u16(1);  // icon
+  out.u16(1);  // one image
+  out.u8(img.width >= 256 ? 0 : img.width);
+  out.u8(img.height >= 256 ? 0 : img.height);
+  out.u8(0);
+  out.u8(0);
+  out.u16(1);
+  out.u16(32);
+  out.u32(static_cast<std::uint32_t>(image.size()));
+  out.u32(6 + 16);
+  out.append(image);
+  return out;
+}
+
+// ---- Pictures ----------------------------------------------------------------
+
+Rgba mix(Rgba from, Rgba to, double f) {
+  auto channel = [f](int a, int b) {
+    return static_cast<std::uint8_t>(std::lround(a + (b - a) * f));
+  };
+  return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b),
+          channel(from.a, to.a)};
+}
+
+// The start window's and caption bars' strip: dark at the left, light at the right.
+Image draw_top() {
+  const Rgba from{47, 64, 64}, to{96, 129, 129};
+  Image img(100, 4, from);
+  for (int x = 0; x < img.width; ++x)
+    for (int y = 0; y < img.height; ++y) img.at(x, y) = mix(from, to, x / double(img.width - 1));
+  return img;
+}
+
+Image draw_top_mirrored() {
+  Image top = draw_top();
+  Image img(top.width, top.height, {});
+  for (int x = 0; x < img.width; ++x)
+    for (int y = 0; y < img.height; ++y) img.at(x, y) = top.at(top.width - 1 - x, y);
+  return img;
+}
+
+// Close mark: red field in a dark red ring (the ring is the transparent colour)
+// and a white x of two-pixel strokes over columns 8..16, rows 2..9.
+Image draw_close() {
+  const Rgba ring{128, 0, 0}, field{255, 0, 0}, white{255, 255, 255};
+  Image img(24, 12, field);
+  for (int x = 0; x < img.width; ++x) img.at(x, 0) = img.at(x, img.height - 1) = ring;
+  for (int y = 0; y < img.height; ++y) img.at(0, y) = img.at(img.width - 1, y) = ring;
+  for (int i = 0; i < 8; ++i) {
+    const int y = 2 + i;
+    img.at(8 + i, y) = img.at(9 + i, y) = white;
+    img.at(16 - i, y) = img.at(15 - i, y) = white;
+  }
+  return img;
+}
+
+// "Go" arrow of the exercise selection; the magenta corner is the transparent colour.
+Image draw_go(Rgba body, Rgba edge) {
+  const Rgba clear{255, 0, 255};
+  Image img(20, 20, clear);
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      // A right-pointing triangle with its tip at column 17.
+      const double cy = 9.5, half = 8.0 * (17.0 - x) / 13.0;
+      if (x < 4 || x > 17) continue;
+      const double d = std::fabs(y - cy);
+      if (d <= half) img.at(x, y) = (d > half - 1.2 || x == 4) ? edge : body;
+    }
+  }
+  return img;
+}
+
+Image draw_go_normal() {
+  return draw_go({0, 128, 0}, {0, 64, 0});
+}
+Image draw_go_hot() {
+  return draw_go({64, 224, 64}, {255, 255, 255});
+}
+
+// Program icon: a navy radar scope with range rings, a green sweep and echoes.
+Image draw_main_icon() {
+  constexpr int size = 32, sub = 4;
+  constexpr double pi = 3.14159265358979323846;
+  const double c = size / 2.0, radius = 15.0;
+  const double sweep = 40.0 * pi / 180.0;  // the beam's bearing, clockwise from up
+  const Rgba navy{10, 22, 70}, rim{150, 190, 190}, ringc{40, 110, 90}, beam{90, 255, 120},
+      echo{230, 255, 150};
+  const std::array<std::array<double, 2>, 3> echoes{{{7.0, 0.5}, {10.5, 5.3}, {5.0, 3.9}}};
+  Image img(size, size, {0, 0, 0, 0});
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      double r = 0, g = 0, b = 0, a = 0;
+      for (int sy = 0; sy < sub; ++sy) {
+        for (int sx = 0; sx < sub; ++sx) {
+          const double px = x + (sx + 0.5) / sub - c, py = y + (sy + 0.5) / sub - c;
+          const double dist = std::hypot(px, py);
+          if (dist > radius) continue;
+          Rgba col = navy;
+          if (dist > radius - 1.3) {
+            col = rim;
+          } else {
+            if (std::fabs(dist - 5.0) < 0.45 || std::fabs(dist - 10.0) < 0.45) col = ringc;
+            // Bearing of the sample, and how far it trails behind the beam.
+            double bearing = std::atan2(px, -py);
+            double behind = std::fmod(sweep - bearing + 4 * pi, 2 * pi);
+            if (behind < 1.2) col = mix(beam, col, behind / 1.2);
+            for (const auto& e : echoes) {
+              const double ex = e[0] * std::sin(e[1]), ey = -e[0] * std::cos(e[1]);
+              if (std::hypot(px - ex, py - ey) < 1.1) col = echo;
+            }
+            if (dist < 1.0) col = beam;
+          }
+          r += col.r;
+          g += col.g;
+          b += col.b;
+          a += 1;
+        }
+      }
+      if (a > 0)
+        img.at(x, y) = {static_cast<std::uint8_t>(std::lround(r / a)),
+                        static_cast<std::uint8_t>(std::lround(g / a)),
+                        static_cast<std::uint8_t>(std::lround(b / a)),
+                        static_cast<std::uint8_t>(std::lround(255.0 * a / (sub * sub)))};
+    }
+  }
+  return img;
+}
+
+struct Picture {
+  const char* file;
+  Format format;
+  Image (*draw)();
+};
+
+const Picture kPictures[] = {
+    {"TOP.bmp", Format::bmp24, draw_top},    {"TOP_.bmp", Format::bmp24, draw_top_mirrored},
+    {"WC.bmp", Format::bmp4, draw_close},    {"GO1.bmp", Format::bmp24, draw_go_normal},
+    {"GO2.bmp", Format::bmp24, draw_go_hot}, {"MAIN.ico", Format::ico32, draw_main_icon},
+};
+
+bool write_file(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data().data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bitmapgen OUTDIR FILE...\n");
+    return 2;
+  }
+  const std::string outdir = argv[1];
+  std::set<std::string> wanted(argv + 2, argv + argc);
+  int status = 0;
+  for (const Picture& pic : kPictures) {
+    if (!wanted.erase(pic.file)) {
+      std::fprintf(stderr, "bitmapgen: %s is drawn but not listed by the build\n", pic.file);
+      status = 1;
+      continue;
+    }
+    try {
+      const Image img = pic.draw();
+      const Bytes bytes = pic.format == Format::ico32 ? ico_file(img) : bmp_file(img, pic.format);
+      if (!write_file(outdir + "/" + pic.file, bytes)) {
+        std::fprintf(stderr, "bitmapgen: cannot write %s/%s\n", outdir.c_str(), pic.file);
+        status = 1;
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bitmapgen: %s: %s\n", pic.file, e.what());
+      status = 1;
+    }
+  }
+  for (const std::string& name : wanted) {
+    std::fprintf(stderr, "bitmapgen: no drawing for %s\n", name.c_str());
+    status = 1;
+  }
+  return status;
+}
