@@ -13,9 +13,13 @@ namespace {
 
 const char* kWin = "WinLayer";
 
-QColor at(int row, int col) { return ui::testing::grab(kWin).pixelColor(col, row); }
+QColor at(int row, int col) {
+  return ui::testing::grab(kWin).pixelColor(col, row);
+}
 
-int z_order(QWidget* w) { return int(w->parentWidget()->children().indexOf(w)); }
+int z_order(QWidget* w) {
+  return int(w->parentWidget()->children().indexOf(w));
+}
 
 ui::LabelSpec label(const char* name, double row, double col, ui::Colour back) {
   ui::LabelSpec l;
@@ -119,7 +123,7 @@ class LayerTest : public QObject {
     ui::draw_text_now(kWin, 70, 10, "12", {"Arial", 9}, {255, 255, 255}, true, {9, 9, 9});
     ui::testing::window_widget(kWin)->repaint();
     QCOMPARE(at(60, 50), QColor(255, 0, 255));
-    QCOMPARE(at(70, 10), QColor(9, 9, 9));  // the opaque box behind the text
+    QCOMPARE(at(70, 10), QColor(9, 9, 9));                // the opaque box behind the text
     ui::draw_line_now(kWin, 60, 10, 60, 100, {0, 0, 0});  // erased by drawing over
     QCOMPARE(at(60, 50), QColor(0, 0, 0));
   }
