@@ -1,4 +1,211 @@
-#include "shell/sections.h"
+#include "radar/exercise.h"
 
-// The section is not in this build yet: its entry returns at once.
-void LOADDATA() {}
+#include <filesystem>
+
+#include "radar/radar.h"
+#include "shell/archive.h"
+#include "shell/chrome.h"
+#include "shell/globals.h"
+#include "shell/sections.h"
+#include "tables/table.h"
+#include "ui/controls.h"
+#include "ui/system.h"
+#include "ui/text.h"
+
+std::vector<std::string> APCG;
+std::vector<std::string> AIDEXES;
+bool LEXIT = true;
+
+namespace {
+
+const std::vector<tables::FieldSpec>& EXESFIELDS() {
+  static const std::vector<tables::FieldSpec> fields = [] {
+    std::vector<tables::FieldSpec> f = {{"ID_EXES", 'C', 10, 0},
+                                        {"EXES_", 'C', 50, 0},
+                                        {"CURS_SH", 'N', 5, 1},
+                                        {"V_SH", 'N', 2, 0}};
+    for (int i = 1; i <= 5; ++i) {
+      f.push_back({"PEL_" + std::to_string(i), 'N', 5, 1});
+      f.push_back({"DIST_" + std::to_string(i), 'N', 4, 1});
+    }
+    f.push_back({"COMENT_", 'C', 200, 0});
+    return f;
+  }();
+  return fields;
+}
+
+const std::vector<tables::FieldSpec>& EXESCELFIELDS() {
+  static const std::vector<tables::FieldSpec> fields = {{"ID_EXES", 'C', 10, 0},
+                                                        {"TIME_", 'C', 8, 0},
+                                                        {"N_C", 'N', 1, 0},
+                                                        {"CURS_", 'N', 5, 1},
+                                                        {"V_", 'N', 2, 0}};
+  return fields;
+}
+
+// A member table that opens cleanly; a damaged or missing one leaves the tables alone.
+bool READABLETABLE(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path)) return false;
+  try {
+    auto t = tables::Table::open(path);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void EMPTYEXERCISELIST() {
+  ui::call_method("frmExerc", "ListExerc", "Clear");
+  AIDEXES.clear();
+}
+
+}  // namespace
+
+void LOADDATA() {
+  ui::CallFrame frame("LOADDATA");
+  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
+  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
+  LEXIT = true;
+
+  ButtonScheme picture{1,         2, CLRWIN,      CLRWIN, CLRWIN, CLRWIN, {255, 255, 255},
+                       {0, 0, 0}, 0, {255, 0, 0}, ACLR[2]};
+  AOBCLR = {SECTIONSCHEME(), picture};
+  AOBUTTON = {{"frmExercButGo", 1, "GO2"}};
+
+  AIDEXES.clear();
+  APCG.clear();
+  for (const auto& f : ui::list_files(PATHEXERC, "*.pcg")) {
+    auto dot = f.name.rfind('.');
+    APCG.push_back(dot == std::string::npos ? f.name : f.name.substr(0, dot));
+  }
+
+  ui::WindowSpec win;
+  win.name = "frmExerc";
+  win.title = "Выбор упражнения " + CNAMEAPP;
+  win.width = 400;
+  win.height = 450;
+  win.back = CLRWIN;
+  ui::define_window(win);
+  SETWINTOP("frmExerc", "Выбор упражнения " + CNAMEAPP, true, true);
+
+  const ui::Font arial{"Arial", 9};
+  auto caption = [&](const char* name, double col, double row, const char* text, double w = 0,
+                     double h = 0) {
+    ui::LabelSpec l;
+    l.name = name;
+    l.col = col;
+    l.row = row;
+    l.width = w;
+    l.height = h;
+    l.text = text;
+    l.font = arial;
+    l.fore = {255, 255, 255};
+    l.transparent = true;
+    l.autosize = w == 0;
+    ui::define_label("frmExerc", l);
+  };
+  caption("lbl1", 15, 50, "Комплекты упражнений");
+
+  ui::DropDownSpec sets;
+  sets.name = "cboPCG";
+  sets.col = 5;
+  sets.row = 70;
+  sets.width = 390;
+  sets.dropdown_height = 200;
+  sets.items = APCG;
+  sets.chosen = APCG.empty() ? 0 : 1;
+  sets.font = arial;
+  sets.on_change = [] { CHANGELISTEXERC(); };
+  ui::define_drop_down("frmExerc", sets);
+
+  caption("lbl2", 15, 105, "Список упражнений в комплекте");
+
+  ui::ListBoxSpec list;
+  list.name = "ListExerc";
+  list.col = 5;
+  list.row = 125;
+  list.width = 390;
+  list.height = 285;
+  list.font = arial;
+  ui::define_list_box("frmExerc", list);
+
+  caption("lbl3", 10, 415, "Ваше имя", 40, 30);
+
+  ui::TextFieldSpec name;
+  name.name = "txtFIO";
+  name.col = 50;
+  name.row = 420;
+  name.width = 300;
+  name.height = 25;
+  name.font = arial;
+  name.upper = true;
+  ui::define_text_field("frmExerc", name);
+
+  ui::OwnerButtonSpec go;
+  go.name = "ButGo";
+  go.col = 360;
+  go.row = 422;
+  go.width = 25;
+  go.height = 20;
+  go.picture = "GO1";
+  go.has_back = true;
+  go.back = {255, 255, 255};
+  go.font = arial;
+  go.on_click = [] { GORADAR(); };
+  ui::define_owner_button("frmExerc", go);
+
+  ui::set_focus("frmExerc", "txtFIO");
+  ui::centre_window("frmExerc");
+  ui::run_nested_message_loop("frmExerc");
+
+  if (LEXIT) {
+    tables::close("EXES");
+    tables::close("EXESCEL");
+    tables::drop_table("mem:EXES");
+    tables::drop_table("mem:EXESCEL");
+  }
+}
+
+void CHANGELISTEXERC() {
+  ui::CallFrame frame("CHANGELISTEXERC");
+  int chosen = int(ui::get_property("frmExerc", "cboPCG", "Value").num());
+  if (chosen < 1 || chosen > int(APCG.size())) return;
+  const std::string set = APCG[chosen - 1];
+  EXTRFILE(PATHEXERC + set + ".pcg", std::nullopt, false, PATHTMP);
+  const std::string erc = PATHTMP + set + ".erc", cel = PATHTMP + set + ".cel";
+
+  EMPTYEXERCISELIST();
+  // A set that cannot be read, or lacks one of its tables, lists nothing and leaves the
+  // exercise tables as they were.
+  if (READABLETABLE(erc) && READABLETABLE(cel)) {
+    tables::select("EXES");
+    tables::zap();
+    tables::append_from(erc);
+    tables::select("EXESCEL");
+    tables::zap();
+    tables::append_from(cel);
+    tables::select("EXES");
+    for (tables::go_top(); !tables::eof(); tables::skip()) {
+      ui::call_method("frmExerc", "ListExerc", "AddItem",
+                      {" " + tables::field_get("EXES_").text()});
+      AIDEXES.push_back(tables::field_get("ID_EXES").text());
+    }
+    tables::go_top();
+  }
+  ui::delete_file(erc);
+  ui::delete_file(cel);
+}
+
+void GORADAR() {
+  ui::CallFrame frame("GORADAR");
+  const std::string name = ui::get_property("frmExerc", "txtFIO", "Value").text();
+  const int n = int(ui::get_property("frmExerc", "ListExerc", "Value").num());
+  if (n < 1 || n > int(AIDEXES.size()) || ui::trim(name).empty()) return;
+  const std::string key = AIDEXES[n - 1];
+  ui::release_window("frmExerc");
+  RADAR(key, ui::trim(name));
+  LEXIT = false;
+  ui::set_property("WinSpl", "", "Width", 520);
+  ui::set_property("WinSpl", "", "Height", 220);
+  AOBCLR = {STARTSCHEME()};
+}

@@ -457,11 +457,10 @@ class Timer : public Control {
   }
   void tick(const std::string& win, const std::string& name) { run_action(win, name, action_); }
   void shutdown() override { timer_->stop(); }
-  void call(const std::string& method) override {
-    if (key_of(method) == "tick")
-      tick(window_->name(), name_);
-    else
-      Control::call(method);
+  Value call(const std::string& method, const Array& args) override {
+    if (key_of(method) != "tick") return Control::call(method, args);
+    tick(window_->name(), name_);
+    return {};
   }
   const Properties& properties() const override {
     static const Properties table = [] {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/window.h"
 
@@ -83,11 +84,48 @@ struct TimerSpec {
   Action on_tick;
 };
 
+// Drop-down list of choices only. Setting the chosen item by program runs no change
+// action; a user's choice runs it, even when it picks the item already shown.
+struct DropDownSpec {
+  std::string name;
+  double row = 0, col = 0, width = 100, height = 22;
+  int dropdown_height = 200;
+  std::vector<std::string> items;
+  int chosen = 0;  // 1-based; 0 none
+  Font font;
+  Colour back{255, 255, 255}, fore{0, 0, 0};
+  Action on_change;
+};
+
+struct ListBoxSpec {
+  std::string name;
+  double row = 0, col = 0, width = 100, height = 100;
+  std::vector<std::string> items;
+  Font font;
+  Colour back{255, 255, 255}, fore{0, 0, 0};
+  Action on_change, on_double_click;
+};
+
+struct TextFieldSpec {
+  std::string name;
+  double row = 0, col = 0, width = 100, height = 22;
+  std::string text;
+  Font font;
+  Colour back{255, 255, 255}, fore{0, 0, 0};
+  bool border = true;
+  bool upper = false;  // letters turned to upper case as typed
+  int max_length = 0;  // 0: no limit
+  Action on_got_focus, on_lost_focus;
+};
+
 void define_label(const std::string& window, const LabelSpec& spec);
 void define_image(const std::string& window, const ImageSpec& spec);
 void define_owner_button(const std::string& window, const OwnerButtonSpec& spec);
 void define_hyperlink(const std::string& window, const HyperlinkSpec& spec);
 void define_timer(const std::string& window, const TimerSpec& spec);
+void define_drop_down(const std::string& window, const DropDownSpec& spec);
+void define_list_box(const std::string& window, const ListBoxSpec& spec);
+void define_text_field(const std::string& window, const TextFieldSpec& spec);
 
 // Runs a timer's action once, as a tick would (for stepping time).
 void fire_timer(const std::string& window, const std::string& timer);

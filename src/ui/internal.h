@@ -56,7 +56,7 @@ class Control {
   virtual bool is_image() const { return false; }
   virtual const Properties& properties() const { return base_properties(); }
   static const Properties& base_properties();
-  virtual void call(const std::string& method);
+  virtual Value call(const std::string& method, const Array& args);
   virtual void shutdown() {}  // the window is being released
 
   // Geometry in window pixels, fractions kept; drawn truncated.

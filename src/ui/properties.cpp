@@ -28,7 +28,7 @@ void Control::apply_geometry() {
                    std::max(0, int(height)));
 }
 
-void Control::call(const std::string& method) {
+Value Control::call(const std::string& method, const Array&) {
   throw std::runtime_error("Control '" + name_ + "' has no method '" + method + "'");
 }
 
@@ -191,11 +191,12 @@ void set_property(const std::string& window, const std::string& control, const s
   });
 }
 
-void call_method(const std::string& window, const std::string& control, const std::string& name) {
+Value call_method(const std::string& window, const std::string& control, const std::string& name,
+                  const Array& args) {
   Window* w = Registry::get().window_or_throw(window);
   Control* c = w->find(control);
   if (!c) throw std::runtime_error("Control '" + control + "' is not defined in '" + window + "'");
-  c->call(name);
+  return c->call(name, args);
 }
 
 }  // namespace ui

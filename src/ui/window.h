@@ -49,7 +49,8 @@ Size screen_size();
 Value get_property(const std::string& window, const std::string& control, const std::string& name);
 void set_property(const std::string& window, const std::string& control, const std::string& name,
                   const Value& value);
-void call_method(const std::string& window, const std::string& control, const std::string& name);
+Value call_method(const std::string& window, const std::string& control, const std::string& name,
+                  const Array& args = {});
 bool control_exists(const std::string& window, const std::string& control);
 void set_focus(const std::string& window, const std::string& control);
 

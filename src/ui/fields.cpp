@@ -1,0 +1,244 @@
+// Drop-down lists, list boxes and text fields.
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <cmath>
+
+#include "ui/internal.h"
+#include "ui/text.h"
+
+namespace ui::detail {
+
+namespace {
+
+void style(QWidget* w, const Font& font, Colour back, Colour fore) {
+  w->setFont(qfont(font));
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Base, qcolour(back));
+  pal.setColor(QPalette::Text, qcolour(fore));
+  pal.setColor(QPalette::Button, qcolour(back));
+  pal.setColor(QPalette::ButtonText, qcolour(fore));
+  w->setPalette(pal);
+}
+
+Action bound(Window* w, const std::string& control, const Action& action) {
+  if (!action) return {};
+  std::string win = w->name();
+  return [win, control, action] { run_action(win, control, action); };
+}
+
+int index_arg(const Array& args, std::size_t i = 0) {
+  return args.size() > i ? int(args[i].num()) : 0;
+}
+
+// ---- Drop-down list ----
+
+class DropDown : public Control {
+ public:
+  DropDown(Window* w, const DropDownSpec& spec) : Control(w, spec.name) {
+    box_ = new QComboBox(w);
+    box_->setEditable(false);
+    style(box_, spec.font, spec.back, spec.fore);
+    for (const auto& item : spec.items) box_->addItem(qs(item));
+    box_->setCurrentIndex(spec.chosen - 1);
+    int item_h = std::max(1, box_->fontMetrics().height() + 2);
+    box_->setMaxVisibleItems(std::max(1, spec.dropdown_height / item_h));
+    row = spec.row;
+    col = spec.col;
+    width = spec.width;
+    height = spec.height;
+    // "activated" comes only from the user and also when the shown item is picked again.
+    if (Action change = bound(w, spec.name, spec.on_change))
+      QObject::connect(box_, &QComboBox::activated, box_, [change](int) { change(); });
+  }
+  QWidget* widget() const override { return box_; }
+  Value call(const std::string& method, const Array& args) override {
+    std::string m = key_of(method);
+    if (m == "additem") {
+      box_->addItem(qs(args.empty() ? std::string() : args[0].text()));
+      return {};
+    }
+    if (m == "clear") {
+      box_->clear();
+      return {};
+    }
+    if (m == "item") return Value(us(box_->itemText(index_arg(args) - 1)));
+    return Control::call(method, args);
+  }
+  const Properties& properties() const override {
+    static const Properties table = [] {
+      Properties t;
+      t.inherit(Control::base_properties());
+      auto box = [](const Control& c) { return static_cast<const DropDown&>(c).box_; };
+      t.add(
+          "Value", [=](const Control& c) { return Value(box(c)->currentIndex() + 1); },
+          [=](Control& c, const Value& v) {
+            QSignalBlocker quiet(box(c));
+            box(c)->setCurrentIndex(int(v.num()) - 1);
+          });
+      t.add("Text", [=](const Control& c) { return Value(us(box(c)->currentText())); });
+      t.add("ListCount", [=](const Control& c) { return Value(box(c)->count()); });
+      return t;
+    }();
+    return table;
+  }
+
+ private:
+  QComboBox* box_;
+};
+
+// ---- List box ----
+
+class ListBox : public Control {
+ public:
+  ListBox(Window* w, const ListBoxSpec& spec) : Control(w, spec.name) {
+    list_ = new QListWidget(w);
+    style(list_, spec.font, spec.back, spec.fore);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setUniformItemSizes(true);
+    for (const auto& item : spec.items) list_->addItem(qs(item));
+    list_->setCurrentRow(-1);
+    row = spec.row;
+    col = spec.col;
+    width = spec.width;
+    height = spec.height;
+    if (Action change = bound(w, spec.name, spec.on_change))
+      QObject::connect(list_, &QListWidget::itemClicked, list_,
+                       [change](QListWidgetItem*) { change(); });
+    if (Action dbl = bound(w, spec.name, spec.on_double_click))
+      QObject::connect(list_, &QListWidget::itemDoubleClicked, list_,
+                       [dbl](QListWidgetItem*) { dbl(); });
+  }
+  QWidget* widget() const override { return list_; }
+  Value call(const std::string& method, const Array& args) override {
+    std::string m = key_of(method);
+    if (m == "additem") {
+      list_->addItem(qs(args.empty() ? std::string() : args[0].text()));
+      return {};
+    }
+    if (m == "clear") {
+      list_->clear();
+      return {};
+    }
+    if (m == "item") {
+      QListWidgetItem* item = list_->item(index_arg(args) - 1);
+      return Value(item ? us(item->text()) : std::string());
+    }
+    return Control::call(method, args);
+  }
+  const Properties& properties() const override {
+    static const Properties table = [] {
+      Properties t;
+      t.inherit(Control::base_properties());
+      auto list = [](const Control& c) { return static_cast<const ListBox&>(c).list_; };
+      auto chosen = [=](const Control& c) {
+        QListWidgetItem* item = list(c)->currentItem();
+        return item && item->isSelected() ? list(c)->row(item) + 1 : 0;
+      };
+      t.add(
+          "Value", [=](const Control& c) { return Value(chosen(c)); },
+          [=](Control& c, const Value& v) {
+            int n = int(v.num());
+            if (n <= 0)
+              list(c)->setCurrentRow(-1);
+            else
+              list(c)->setCurrentRow(n - 1);
+          });
+      t.add("ListCount", [=](const Control& c) { return Value(list(c)->count()); });
+      return t;
+    }();
+    return table;
+  }
+
+ private:
+  QListWidget* list_;
+};
+
+// ---- Text field ----
+
+class FocusLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  Action got, lost;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    QLineEdit::focusInEvent(e);
+    if (got) got();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    if (lost) lost();
+  }
+};
+
+class TextField : public Control {
+ public:
+  TextField(Window* w, const TextFieldSpec& spec) : Control(w, spec.name) {
+    edit_ = new FocusLineEdit(w);
+    style(edit_, spec.font, spec.back, spec.fore);
+    edit_->setFrame(spec.border);
+    if (spec.max_length > 0) edit_->setMaxLength(spec.max_length);
+    edit_->setText(qs(spec.upper ? upper(spec.text) : spec.text));
+    if (spec.upper) {
+      QObject::connect(edit_, &QLineEdit::textEdited, edit_, [e = edit_](const QString& t) {
+        QString up = t.toUpper();
+        if (up == t) return;
+        int at = e->cursorPosition();
+        e->setText(up);
+        e->setCursorPosition(at);
+      });
+    }
+    edit_->got = bound(w, spec.name, spec.on_got_focus);
+    edit_->lost = bound(w, spec.name, spec.on_lost_focus);
+    edit_->setFocusPolicy(Qt::StrongFocus);
+    row = spec.row;
+    col = spec.col;
+    width = spec.width;
+    height = spec.height;
+  }
+  QWidget* widget() const override { return edit_; }
+  const Properties& properties() const override {
+    static const Properties table = [] {
+      Properties t;
+      t.inherit(Control::base_properties());
+      auto edit = [](const Control& c) { return static_cast<const TextField&>(c).edit_; };
+      auto text = [=](const Control& c) { return Value(us(edit(c)->text())); };
+      auto set = [=](Control& c, const Value& v) { edit(c)->setText(qs(v.text())); };
+      t.add("Value", text, set);
+      t.add("Text", text, set);
+      return t;
+    }();
+    return table;
+  }
+
+ private:
+  FocusLineEdit* edit_;
+};
+
+}  // namespace
+
+}  // namespace ui::detail
+
+namespace ui {
+
+using namespace detail;
+
+void define_drop_down(const std::string& window, const DropDownSpec& spec) {
+  Window* w = Registry::get().window_or_throw(window);
+  w->add(std::make_unique<DropDown>(w, spec));
+}
+
+void define_list_box(const std::string& window, const ListBoxSpec& spec) {
+  Window* w = Registry::get().window_or_throw(window);
+  w->add(std::make_unique<ListBox>(w, spec));
+}
+
+void define_text_field(const std::string& window, const TextFieldSpec& spec) {
+  Window* w = Registry::get().window_or_throw(window);
+  w->add(std::make_unique<TextField>(w, spec));
+}
+
+}  // namespace ui
