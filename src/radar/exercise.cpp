@@ -89,70 +89,53 @@ void LOADDATA() {
   SETWINTOP("frmExerc", "Выбор упражнения " + CNAMEAPP, true, true);
 
   const ui::Font arial{"Arial", 9};
+  const ui::Colour white{255, 255, 255};
   auto caption = [&](const char* name, double col, double row, const char* text, double w = 0,
                      double h = 0) {
-    ui::LabelSpec l;
-    l.name = name;
-    l.col = col;
-    l.row = row;
-    l.width = w;
-    l.height = h;
-    l.text = text;
-    l.font = arial;
-    l.fore = {255, 255, 255};
-    l.transparent = true;
-    l.autosize = w == 0;
-    ui::define_label("frmExerc", l);
+    ui::define_label("frmExerc", {.name = name,
+                                  .row = row,
+                                  .col = col,
+                                  .width = w,
+                                  .height = h,
+                                  .text = text,
+                                  .font = arial,
+                                  .fore = white,
+                                  .transparent = true,
+                                  .wrap = w != 0,
+                                  .autosize = w == 0});
   };
   caption("lbl1", 15, 50, "Комплекты упражнений");
-
-  ui::DropDownSpec sets;
-  sets.name = "cboPCG";
-  sets.col = 5;
-  sets.row = 70;
-  sets.width = 390;
-  sets.dropdown_height = 200;
-  sets.items = APCG;
-  sets.chosen = APCG.empty() ? 0 : 1;
-  sets.font = arial;
-  sets.on_change = [] { CHANGELISTEXERC(); };
-  ui::define_drop_down("frmExerc", sets);
-
+  ui::define_drop_down("frmExerc", {.name = "cboPCG",
+                                    .row = 70,
+                                    .col = 5,
+                                    .width = 390,
+                                    .dropdown_height = 200,
+                                    .items = APCG,
+                                    .chosen = APCG.empty() ? 0 : 1,
+                                    .font = arial,
+                                    .on_change = [] { CHANGELISTEXERC(); }});
   caption("lbl2", 15, 105, "Список упражнений в комплекте");
-
-  ui::ListBoxSpec list;
-  list.name = "ListExerc";
-  list.col = 5;
-  list.row = 125;
-  list.width = 390;
-  list.height = 285;
-  list.font = arial;
-  ui::define_list_box("frmExerc", list);
-
+  ui::define_list_box(
+      "frmExerc",
+      {.name = "ListExerc", .row = 125, .col = 5, .width = 390, .height = 285, .font = arial});
   caption("lbl3", 10, 415, "Ваше имя", 40, 30);
-
-  ui::TextFieldSpec name;
-  name.name = "txtFIO";
-  name.col = 50;
-  name.row = 420;
-  name.width = 300;
-  name.height = 25;
-  name.font = arial;
-  name.upper = true;
-  ui::define_text_field("frmExerc", name);
-
-  ui::OwnerButtonSpec go;
-  go.name = "ButGo";
-  go.col = 360;
-  go.row = 422;
-  go.width = 25;
-  go.height = 20;
-  go.picture = "GO1";
-  go.has_back = true;
-  go.back = {255, 255, 255};
-  go.font = arial;
-  go.on_click = [] { GORADAR(); };
-  ui::define_owner_button("frmExerc", go);
+  ui::define_text_field("frmExerc", {.name = "txtFIO",
+                                     .row = 420,
+                                     .col = 50,
+                                     .width = 300,
+                                     .height = 25,
+                                     .font = arial,
+                                     .upper = true});
+  ui::define_owner_button("frmExerc", {.name = "ButGo",
+                                       .row = 422,
+                                       .col = 360,
+                                       .width = 25,
+                                       .height = 20,
+                                       .font = arial,
+                                       .picture = "GO1",
+                                       .has_back = true,
+                                       .back = white,
+                                       .on_click = [] { GORADAR(); }});
 
   ui::set_focus("frmExerc", "txtFIO");
   ui::centre_window("frmExerc");

@@ -502,28 +502,23 @@ namespace ui {
 using namespace detail;
 
 void define_label(const std::string& window, const LabelSpec& spec) {
-  Window* w = Registry::get().window_or_throw(window);
-  w->add(std::make_unique<Label>(w, spec));
+  define_control<Label>(window, spec);
 }
 
 void define_image(const std::string& window, const ImageSpec& spec) {
-  Window* w = Registry::get().window_or_throw(window);
-  w->add(std::make_unique<Image>(w, spec));
+  define_control<Image>(window, spec);
 }
 
 void define_owner_button(const std::string& window, const OwnerButtonSpec& spec) {
-  Window* w = Registry::get().window_or_throw(window);
-  w->add(std::make_unique<OwnerButton>(w, spec));
+  define_control<OwnerButton>(window, spec);
 }
 
 void define_hyperlink(const std::string& window, const HyperlinkSpec& spec) {
-  Window* w = Registry::get().window_or_throw(window);
-  w->add(std::make_unique<Hyperlink>(w, spec));
+  define_control<Hyperlink>(window, spec);
 }
 
 void define_timer(const std::string& window, const TimerSpec& spec) {
-  Window* w = Registry::get().window_or_throw(window);
-  w->add(std::make_unique<Timer>(w, spec));
+  define_control<Timer>(window, spec);
 }
 
 void fire_timer(const std::string& window, const std::string& timer) {

@@ -227,18 +227,15 @@ namespace ui {
 using namespace detail;
 
 void define_drop_down(const std::string& window, const DropDownSpec& spec) {
-  Window* w = Registry::get().window_or_throw(window);
-  w->add(std::make_unique<DropDown>(w, spec));
+  define_control<DropDown>(window, spec);
 }
 
 void define_list_box(const std::string& window, const ListBoxSpec& spec) {
-  Window* w = Registry::get().window_or_throw(window);
-  w->add(std::make_unique<ListBox>(w, spec));
+  define_control<ListBox>(window, spec);
 }
 
 void define_text_field(const std::string& window, const TextFieldSpec& spec) {
-  Window* w = Registry::get().window_or_throw(window);
-  w->add(std::make_unique<TextField>(w, spec));
+  define_control<TextField>(window, spec);
 }
 
 }  // namespace ui

@@ -167,6 +167,13 @@ class Registry {
 // Runs a system action for (window, control) inside the guard and the event context.
 void run_action(const std::string& window, const std::string& control, const Action& action);
 
+// Defines a control of kind C from its spec on the named window.
+template <class C, class Spec>
+void define_control(const std::string& window, const Spec& spec) {
+  Window* w = Registry::get().window_or_throw(window);
+  w->add(std::make_unique<C>(w, spec));
+}
+
 Window* top_window_of(QWidget* w);
 void run_alt_f4(Window* w);
 
