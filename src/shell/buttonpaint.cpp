@@ -231,12 +231,11 @@ int OWNBUTTONPAINT(ui::DrawRequest& req) {
     p = PLAINLAYOUT(m, has_picture, has_caption, b.layout & ui::kLayoutTextLeft, look);
 
   if (p.picture) {
-    // The surface has no stretched relief, so a disabled adjusted picture keeps
-    // its stretched form.
-    if (p.stretch)
+    if (look == Look::disabled)
+      s.draw_picture_disabled(b.picture, p.px, p.py, p.stretch ? p.sw : 0, p.stretch ? p.sh : 0,
+                              transparent);
+    else if (p.stretch)
       s.draw_picture_stretched(b.picture, p.px, p.py, p.sw, p.sh, transparent);
-    else if (look == Look::disabled)
-      s.draw_picture_disabled(b.picture, p.px, p.py, transparent);
     else
       s.draw_picture(b.picture, p.px, p.py, transparent);
   }

@@ -40,7 +40,8 @@ class Surface {
                             std::optional<Colour> transparent) = 0;
   virtual void draw_picture_stretched(const Picture& picture, double x, double y, double w,
                                       double h, std::optional<Colour> transparent) = 0;
-  virtual void draw_picture_disabled(const Picture& picture, double x, double y,
+  // The relief form; stretched to w x h when both are positive.
+  virtual void draw_picture_disabled(const Picture& picture, double x, double y, double w, double h,
                                      std::optional<Colour> transparent) = 0;
   virtual void select_font(const Font& font) = 0;
   virtual FontMetrics font_metrics() = 0;

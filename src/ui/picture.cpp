@@ -103,10 +103,11 @@ void PainterSurface::draw_picture_stretched(const Picture& picture, double x, do
                picture->keyed(transparent));
 }
 
-void PainterSurface::draw_picture_disabled(const Picture& picture, double x, double y,
-                                           std::optional<Colour> transparent) {
+void PainterSurface::draw_picture_disabled(const Picture& picture, double x, double y, double w,
+                                           double h, std::optional<Colour> transparent) {
   if (!picture) return;
-  const QImage& src = picture->keyed(transparent);
+  QImage src = picture->keyed(transparent);
+  if (w > 0 && h > 0) src = src.scaled(int(w), int(h));
   auto solid = [&](Colour c) {
     QImage img(src.size(), QImage::Format_ARGB32);
     for (int yy = 0; yy < src.height(); ++yy)

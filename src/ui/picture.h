@@ -39,7 +39,7 @@ class PainterSurface : public Surface {
                     std::optional<Colour> transparent) override;
   void draw_picture_stretched(const Picture& picture, double x, double y, double w, double h,
                               std::optional<Colour> transparent) override;
-  void draw_picture_disabled(const Picture& picture, double x, double y,
+  void draw_picture_disabled(const Picture& picture, double x, double y, double w, double h,
                              std::optional<Colour> transparent) override;
   void select_font(const Font& font) override;
   FontMetrics font_metrics() override;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 namespace ui::testing {
 
@@ -12,6 +13,8 @@ QWidget* window_widget(const std::string& window);  // null when not defined
 QWidget* control_widget(const std::string& window, const std::string& control);
 // The window as it shows on screen, drawings and controls included.
 QImage grab(const std::string& window);
+// The stored lines of a window, in drawing order: {row1, col1, row2, col2, width}.
+std::vector<std::vector<int>> stored_lines(const std::string& window);
 // The lock file that holds the instance lock of an executable.
 std::string instance_lock_path(const std::string& executable);
 

@@ -387,6 +387,14 @@ QWidget* control_widget(const std::string& window, const std::string& control) {
   return c ? c->widget() : nullptr;
 }
 
+std::vector<std::vector<int>> stored_lines(const std::string& window) {
+  std::vector<std::vector<int>> out;
+  for (const auto& item : detail::Registry::get().window_or_throw(window)->stored)
+    if (auto* l = std::get_if<detail::StoredLine>(&item))
+      out.push_back({l->a.y(), l->a.x(), l->b.y(), l->b.x(), l->width});
+  return out;
+}
+
 QImage grab(const std::string& window) {
   auto* w = detail::Registry::get().window_or_throw(window);
   return w->grab().toImage().convertToFormat(QImage::Format_RGB32);

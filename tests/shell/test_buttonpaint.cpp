@@ -58,10 +58,12 @@ class RecordingSurface : public ui::Surface {
     calls.push_back("stretched " + size_of(p) + " " + num(x) + " " + num(y) + " " + num(w) + "x" +
                     num(h) + " " + key_of(key));
   }
-  void draw_picture_disabled(const ui::Picture& p, double x, double y,
+  void draw_picture_disabled(const ui::Picture& p, double x, double y, double w, double h,
                              std::optional<Colour> key) override {
     pictures.push_back(p);
-    calls.push_back("relief " + size_of(p) + " " + num(x) + " " + num(y) + " " + key_of(key));
+    std::string size = w > 0 && h > 0 ? num(w) + "x" + num(h) + " " : "";
+    calls.push_back("relief " + size_of(p) + " " + num(x) + " " + num(y) + " " + size +
+                    key_of(key));
   }
   void select_font(const ui::Font& font) override { calls.push_back("font " + font.name); }
   ui::FontMetrics font_metrics() override { return metrics; }
@@ -581,7 +583,7 @@ TEST_F(ButtonPaint, LayoutOfPictureAndCaption) {
        disabled,
        "Go",
        "GO1",
-       {"stretched 20x20 3 3 34x24 corner"}},
+       {"relief 20x20 3 3 34x24 corner"}},
       {"adjust, vertical, disabled",
        kLayoutAdjust | vertical,
        40,
@@ -589,7 +591,7 @@ TEST_F(ButtonPaint, LayoutOfPictureAndCaption) {
        disabled,
        "Go",
        "GO1",
-       {"stretched 20x20 4 4 34x24 corner"}},
+       {"relief 20x20 4 4 34x24 corner"}},
       {"adjust, no picture", kLayoutAdjust, 40, 30, 0, "Go", "", {}},
       {"vertical",
        vertical,

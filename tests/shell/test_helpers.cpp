@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/helpers.h"
+#include "ui/testing.h"
 #include "ui/draw.h"
 #include "ui/system.h"
 #include "ui/window.h"
@@ -65,6 +66,24 @@ TEST_F(VektorDrawing, ModeDecidesRayAndMark) {
     const ui::Array end = VEKTOR(100, 100, 90, c.value, 1, {255, 0, 0}, 2, c.mode, "winvektor");
     EXPECT_EQ(ui::stored_drawing_count("WinVektor"), c.lines) << "mode " << c.mode;
     EXPECT_NEAR(end[1].num(), 100 + c.value, 1e-9);
+  }
+}
+
+TEST_F(VektorDrawing, MarkThickensTheTenPixelsBeforeTheTip) {
+  using Lines = std::vector<std::vector<int>>;
+  const struct {
+    double value;
+    Lines lines;
+  } cases[] = {
+      // Pointing right from (100, 100): the ray, then P(L-15)..P(L-10)..P(L-5) at width + 2.
+      {30, {{100, 100, 100, 130, 2}, {100, 115, 100, 120, 4}, {100, 120, 100, 125, 4}}},
+      {10, {{100, 100, 100, 110, 2}, {100, 95, 100, 100, 4}, {100, 100, 100, 105, 4}}},
+      {3, {{100, 100, 100, 103, 2}, {100, 88, 100, 93, 4}, {100, 93, 100, 98, 4}}},
+  };
+  for (const auto& c : cases) {
+    ui::erase_stored_drawings("WinVektor");
+    VEKTOR(100, 100, 90, c.value, 1, {0, 0, 255}, 2, 2, "WinVektor");
+    EXPECT_EQ(ui::testing::stored_lines("WinVektor"), c.lines) << "value " << c.value;
   }
 }
 
