@@ -74,12 +74,11 @@ void run_action(const std::string& window, const std::string& control, const Act
   reg.contexts.pop_back();
 }
 
+// The program's window that a widget lies on; none for widgets of other top-levels,
+// such as a message box owned by one of the windows.
 Window* top_window_of(QWidget* w) {
-  while (w) {
-    if (auto* win = dynamic_cast<Window*>(w)) return win;
-    w = w->parentWidget();
-  }
-  return nullptr;
+  QWidget* top = w ? w->window() : nullptr;
+  return dynamic_cast<Window*>(top);
 }
 
 void run_alt_f4(Window* w) {
