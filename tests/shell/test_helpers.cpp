@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "shell/helpers.h"
-#include "ui/testing.h"
 #include "ui/draw.h"
 #include "ui/system.h"
+#include "ui/testing.h"
 #include "ui/window.h"
 
 namespace {
