@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
-build=${ORVEX_BUILD_DIR:-build}
 
 install_missing() {
   local missing=()
@@ -28,10 +27,13 @@ configure_and_build() {
 install_missing
 case "$mode" in
   run)
-    configure_and_build
+    build=${ORVEX_BUILD_DIR:-build}
+    configure_and_build -DORVEX_WERROR=OFF -DORVEX_SANITIZE=OFF
     exec "$build/bin/orvex"
     ;;
   test)
+    # A build of its own, with the sanitizers, so that it never mixes with the run build.
+    build=${ORVEX_BUILD_DIR:-build-test}
     configure_and_build -DORVEX_WERROR=ON -DORVEX_SANITIZE=${ORVEX_SANITIZE:-ON}
     export QT_QPA_PLATFORM=offscreen
     export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
