@@ -296,6 +296,50 @@ Image draw_main_icon() {
   return img;
 }
 
+// The radar scope's disc: navy {0, 0, 128} on black, edge to edge.
+Image draw_krug() {
+  const Rgba navy{0, 0, 128};
+  Image img(256, 256, {0, 0, 0});
+  const double c = 128.0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (std::hypot(x + 0.5 - c, y + 0.5 - c) <= c) img.at(x, y) = navy;
+  return img;
+}
+
+// Zone-alarm sign: a yellow bell with its clapper and two red sound strokes, on black.
+Image draw_alarm() {
+  const Rgba body{255, 200, 0}, edge{160, 110, 0}, clapper{255, 255, 255}, sound{255, 0, 0};
+  Image img(16, 16, {0, 0, 0});
+  img.at(7, 1) = img.at(8, 1) = edge;
+  // Half-widths from the rounded crown down the straight waist to the flared mouth.
+  constexpr int half[] = {2, 3, 4, 4, 4, 4, 5, 5, 6, 7};
+  for (int y = 2; y <= 11; ++y) {
+    const int h = half[y - 2];
+    for (int x = 8 - h; x <= 7 + h; ++x)
+      img.at(x, y) = (x == 8 - h || x == 7 + h || y == 2) ? edge : body;
+  }
+  for (int x = 1; x <= 14; ++x) img.at(x, 12) = edge;
+  for (int y = 13; y <= 14; ++y) img.at(7, y) = img.at(8, y) = clapper;
+  for (int y = 3; y <= 6; ++y) img.at(0, y) = img.at(15, y) = sound;
+  return img;
+}
+
+// Echo-trail sign: a yellow echo at the upper right and its fading trail of dots
+// toward the lower left, in the scope's echo and trail colours, on black.
+Image draw_echo() {
+  Image img(16, 16, {0, 0, 0});
+  auto square = [&img](int x0, int y0, int side, Rgba colour) {
+    for (int y = y0; y < y0 + side; ++y)
+      for (int x = x0; x < x0 + side; ++x) img.at(x, y) = colour;
+  };
+  square(11, 2, 3, {255, 255, 0});
+  square(8, 6, 2, {155, 155, 0});
+  square(5, 9, 2, {130, 130, 0});
+  square(2, 12, 2, {110, 110, 0});
+  return img;
+}
+
 struct Picture {
   const char* file;
   Format format;
@@ -306,6 +350,8 @@ const Picture kPictures[] = {
     {"TOP.bmp", Format::bmp24, draw_top},    {"TOP_.bmp", Format::bmp24, draw_top_mirrored},
     {"WC.bmp", Format::bmp4, draw_close},    {"GO1.bmp", Format::bmp24, draw_go_normal},
     {"GO2.bmp", Format::bmp24, draw_go_hot}, {"MAIN.ico", Format::ico32, draw_main_icon},
+    {"KRUG.bmp", Format::bmp24, draw_krug},  {"ALARM.bmp", Format::bmp24, draw_alarm},
+    {"ECHO.bmp", Format::bmp24, draw_echo},
 };
 
 bool write_file(const std::string& path, const Bytes& bytes) {

@@ -1,12 +1,363 @@
 #include "radar/radar.h"
 
+#include "radar/state.h"
+#include "shell/chrome.h"
+#include "shell/globals.h"
 #include "tables/table.h"
+#include "ui/controls.h"
+#include "ui/system.h"
+#include "ui/text.h"
 
-// The radar window is not in this build yet: the run ends at once, as "Power Off" would,
-// giving up the exercise tables.
-void RADAR(const std::string&, const std::string&) {
+namespace {
+
+const char* const W = "WinMain";
+const ui::Colour GREEN{0, 255, 0};
+const ui::Colour GREY{196, 196, 196};
+const ui::Colour WHITE{255, 255, 255};
+
+// A start or stop sequence in progress: a command queued meanwhile must not open a
+// second log, close one twice, or drop the tables under it.
+bool LSEQUENCE = false;
+
+struct Sequence {
+  Sequence() { LSEQUENCE = true; }
+  ~Sequence() { LSEQUENCE = false; }
+};
+
+void SHOW(const std::string& control, bool visible) {
+  ui::set_property(W, control, "Visible", visible);
+}
+
+void SCOPELABEL(const char* name, double row, double col, double w, double h,
+                const std::string& text, ui::Font font, bool autosize = false,
+                ui::Align align = ui::Align::left) {
+  ui::define_label(W, {.name = name,
+                       .row = row,
+                       .col = col,
+                       .width = w,
+                       .height = h,
+                       .text = text,
+                       .font = font,
+                       .fore = GREEN,
+                       .back = ACLRBACK,
+                       .align = align,
+                       .autosize = autosize});
+}
+
+void BUTTON(const char* name, double row, double col, double w, double h, const char* caption,
+            ui::Action action, ui::Font font = {"Arial", 9}) {
+  ui::define_owner_button(W, {.name = name,
+                              .row = row,
+                              .col = col,
+                              .width = w,
+                              .height = h,
+                              .caption = caption,
+                              .font = font,
+                              .on_click = std::move(action)});
+}
+
+// A command that acts only while transmitting.
+ui::Action TRANSMITTING(void (*action)()) {
+  return [action] {
+    if (LSTART) action();
+  };
+}
+
+void COLUMNLABEL(const char* name, double row, const char* text, ui::Font font = {"Arial", 9}) {
+  ui::define_label(W, {.name = name,
+                       .row = row,
+                       .col = 835,
+                       .width = 180,
+                       .height = 24,
+                       .text = text,
+                       .font = font,
+                       .fore = GREY,
+                       .back = ACLRBACK,
+                       .align = ui::Align::centre});
+}
+
+void LINE(const char* name, double row) {
+  ui::define_label(
+      W,
+      {.name = name, .row = row, .col = 830, .width = 190, .height = 1, .back = {128, 128, 128}});
+}
+
+std::string COURSETEXT(double course) {
+  std::string t = ui::trim(ui::number_to_text(course, 5, 1));
+  return "Course:" + std::string(t.size() < 5 ? 5 - t.size() : 0, ' ') + t + "°";
+}
+
+std::string SPEEDTEXT(double speed) {
+  std::string t = ui::trim(ui::number_to_text(speed, 4, 1));
+  return "Speed: " + std::string(t.size() < 4 ? 4 - t.size() : 0, ' ') + t;
+}
+
+void ZONESPIN() {
+  double v = ui::get_property(W, "spnZoneA", "Value").num();
+  ui::set_property(W, "lblZoneA", "Caption", ui::number_to_text(v / 10, 4, 1));
+}
+
+void TRAILSON() {
+  LEXO = true;
+  SHOW("imgEcho", true);
+}
+
+void ZONEON() {
+  SHOW("imgAlarm", true);
+  LZONEALARM = true;
+}
+
+void ZONEOFF() {
+  SHOW("imgAlarm", false);
+  LZONEALARM = false;
+}
+
+void SHIPTOFRONT() {
+  if (ui::window_exists("SplShip")) ui::set_property("SplShip", "", "TopMost", true);
+}
+
+void DEFINERADAR() {
+  ui::define_window({.name = W,
+                     .title = CNAMEAPP,
+                     .row = 0,
+                     .col = 0,
+                     .width = 1024,
+                     .height = 768,
+                     .back = ACLRBACK,
+                     .topmost = true,
+                     .on_init = [] { PAINTGRAD(0); }});
+  ui::define_hot_key(W, "Alt+F4", [] { RELEASERADAR(); });
+
+  const ui::Font arial9{"Arial", 9}, arial11{"Arial", 11}, arial12{"Arial", 12},
+      arial12b{"Arial", 12, true}, arial14{"Arial", 14};
+  ui::define_image(
+      W, {.name = "imgKrug", .row = 40, .col = 70, .width = 680, .height = 680, .bitmap = "KRUG"});
+  ui::define_label(
+      W, {.name = "lblRC", .row = 0, .col = 825, .width = 1, .height = 768, .back = GREY});
+  SCOPELABEL("lblRange", 20, 30, 60, 24, "12", arial14);
+  SCOPELABEL("lblVRM", 20, 100, 120, 24, "VRM ", arial14);
+  SCOPELABEL("lblOrient", 50, 30, 120, 24, CORIENT + " Up", arial12b);
+  LBLBOX("lblIndBox", 80, 30, 105, 105, 1, {GREEN, GREEN});
+  for (auto [name, col] : {std::pair{"lblIndI1", 55}, std::pair{"lblIndI2", 80}})
+    ui::define_label(
+        W, {.name = name, .row = 80, .col = double(col), .width = 1, .height = 25, .back = GREEN});
+  ui::define_image(
+      W, {.name = "imgAlarm", .row = 85, .col = 35, .width = 16, .height = 16, .bitmap = "ALARM"});
+  ui::define_image(
+      W, {.name = "imgEcho", .row = 85, .col = 60, .width = 16, .height = 16, .bitmap = "ECHO"});
+  SHOW("imgAlarm", false);
+  SHOW("imgEcho", false);
+  LBLBOX("lblMessBox", 670, 30, 750, 150, 1, {GREEN, GREEN});
+  SCOPELABEL("lblMessTit", 675, 65, 0, 0, "Message", arial11, true);
+  SCOPELABEL("lblTime", 20, 740, 0, 0, "00:00:00", arial12, true);
+  LBLBOX("lblCS", 50, 670, 110, 800, 1, {GREEN, GREEN});
+  SCOPELABEL("lblOwnCurs", 55, 690, 0, 0, "Course:", arial12, true);
+  SCOPELABEL("lblOwnSp", 80, 690, 0, 0, "Speed :", arial12, true);
+  SCOPELABEL("lblManeuv", 115, 690, 0, 0, "", arial12b, true);
+  LBLBOX("lblPD", 670, 670, 750, 800, 1, {GREEN, GREEN});
+  SCOPELABEL("lblCel", 675, 690, 100, 20, "", arial12, false, ui::Align::centre);
+  SCOPELABEL("lblPel", 700, 690, 100, 20, "", arial12);
+  SCOPELABEL("lblDist", 720, 690, 100, 20, "", arial12);
+
+  ui::define_timer(W, {.name = "TmrRad", .interval_ms = 1000, .on_tick = [] { TIMERRADAR(); }});
+
+  for (int i = 1; i <= 20; ++i)
+    ui::define_label(W, {.name = "lblA_" + std::to_string(i),
+                         .row = 5,
+                         .col = 5,
+                         .width = 1,
+                         .height = 1,
+                         .text = " ",
+                         .back = GREY});
+  for (int i = 1; i <= 10; ++i)
+    for (int k = 1; k <= 5; ++k) {
+      int c = 160 - 5 * i;
+      ui::define_label(W, {.name = "lblExo" + std::to_string(k) + "_" + std::to_string(i),
+                           .row = 5,
+                           .col = 5,
+                           .width = double(HWCEL),
+                           .height = double(HWCEL),
+                           .text = " ",
+                           .back = {c, c, 0},
+                           .on_click = [k] { SETZAXVAT(k); }});
+    }
+  for (int k = 1; k <= 5; ++k)
+    ui::define_label(W, {.name = "lblCel" + std::to_string(k),
+                         .row = 0,
+                         .col = 0,
+                         .width = double(HWCEL),
+                         .height = double(HWCEL),
+                         .text = " ",
+                         .back = {255, 255, 0},
+                         .on_click = [k] { SETZAXVAT(k); }});
+
+  ui::define_timer(W, {.name = "tmrAnt", .interval_ms = 100, .on_tick = [] { ANTENNA(); }});
+
+  ui::define_label(W, {.name = "lblTit",
+                       .row = 5,
+                       .col = 835,
+                       .width = 180,
+                       .height = 22,
+                       .text = "Radar simulator",
+                       .font = arial12b,
+                       .fore = WHITE,
+                       .back = ACLRBACK,
+                       .align = ui::Align::centre});
+  LINE("lblLine1", 30);
+  COLUMNLABEL("lblRang", 40, "RANGE");
+  const ui::Font courier{"Courier", 16, true};
+  BUTTON("cmdRange1", 70, 865, 50, 30, "-", TRANSMITTING([] { SETRANGE(1); }), courier);
+  BUTTON("cmdRange2", 70, 935, 50, 30, "+", TRANSMITTING([] { SETRANGE(2); }), courier);
+  LINE("lblLine2", 110);
+  COLUMNLABEL("lblRings", 120, "RINGS");
+  BUTTON("cmdRing1", 150, 865, 50, 30, "On", TRANSMITTING([] { NKD(1); }));
+  BUTTON("cmdRing2", 150, 935, 50, 30, "Off", TRANSMITTING([] { NKD(0); }));
+  LINE("lblLine3", 190);
+  COLUMNLABEL("lblEcho", 200, "ECHO TRAILS", arial9);
+  BUTTON("cmdEcho1", 230, 865, 50, 30, "On", TRANSMITTING(TRAILSON));
+  BUTTON("cmdEcho2", 230, 935, 50, 30, "Off", TRANSMITTING(CLOSEEXO));
+  LINE("lblLine4", 270);
+  COLUMNLABEL("lblOrnt", 280, "ORIENTETION");
+  BUTTON("cmdOrient1", 310, 840, 50, 30, "North", TRANSMITTING([] { SETORIENT(1); }));
+  BUTTON("cmdOrient2", 310, 900, 50, 30, "Course", TRANSMITTING([] { SETORIENT(2); }));
+  BUTTON("cmdOrient3", 310, 960, 50, 30, "Head", TRANSMITTING([] { SETORIENT(3); }));
+  LINE("lblLine5", 350);
+  COLUMNLABEL("lblAlarm", 360, "ZONE ALARM");
+  ui::define_label(W, {.name = "lblZoneA",
+                       .row = 390,
+                       .col = 840,
+                       .width = 50,
+                       .height = 28,
+                       .text = " 3.0",
+                       .font = arial14,
+                       .fore = WHITE,
+                       .back = ACLRBUT,
+                       .align = ui::Align::centre,
+                       .border = true});
+  ui::define_spinner(W, {.name = "spnZoneA",
+                         .row = 390,
+                         .col = 890,
+                         .width = 35,
+                         .height = 28,
+                         .value = 30,
+                         .minimum = 0,
+                         .maximum = 120,
+                         .step = 1,
+                         .wrap = true,
+                         .font = {"Arial", 2},
+                         .on_change = [] { ZONESPIN(); }});
+  BUTTON("cmdZoneOn", 390, 925, 40, 30, "On", TRANSMITTING(ZONEON));
+  BUTTON("cmdZoneOff", 390, 970, 40, 30, "Off", TRANSMITTING(ZONEOFF));
+  LINE("lblLine6", 430);
+  ui::define_image(
+      W, {.name = "imgEBL", .row = 445, .col = 855, .width = 50, .height = 50, .bitmap = "RU_C"});
+  ui::define_image(
+      W, {.name = "imgVRM", .row = 445, .col = 945, .width = 50, .height = 50, .bitmap = "RU_C"});
+  BUTTON("cmdEBL", 505, 845, 70, 30, "EBL", TRANSMITTING(SETEBL));
+  BUTTON("cmdVRM", 505, 935, 70, 30, "VRM", TRANSMITTING(SETVRM));
+  LINE("lblLine7", 545);
+  BUTTON("cmdStOn", 575, 840, 80, 25, "Pulse", [] {
+    if (!LSTART) STARTR();
+  });
+  BUTTON("cmdStOff", 575, 930, 80, 25, "Stand-By", TRANSMITTING(STBYOFF));
+  BUTTON("cmdPWOff", 610, 885, 80, 25, "Power Off", [] { RELEASERADAR(); });
+  BUTTON("cmdShip", 660, 840, 170, 25, "Control panel by a vessel", TRANSMITTING(SHIPTOFRONT));
+  ui::define_label(
+      W, {.name = "lblBot2", .row = 700, .col = 825, .width = 200, .height = 1, .back = GREY});
+  ui::define_label(W, {.name = "lblExe",
+                       .row = 705,
+                       .col = 830,
+                       .width = 190,
+                       .height = 50,
+                       .text = ui::trim(tables::area("EXES").get("EXES_").text()),
+                       .font = arial9,
+                       .fore = WHITE,
+                       .transparent = true,
+                       .align = ui::Align::centre,
+                       .wrap = true});
+
+  ui::define_timer(
+      W, {.name = "tmrDU", .interval_ms = 50, .on_tick = [] { TIMERDU(CIMGDU, NINCRDU); }});
+  LBLBOX("lblW", 0, 0, 766, 1022, 2, {{128, 128, 128}, {128, 128, 128}});
+}
+
+}  // namespace
+
+void RADAR(const std::string& exercise, const std::string& trainee) {
+  ui::CallFrame frame("RADAR");
+  MYEVENTS();
+  RADARSTATE(exercise, trainee);
+  AOBCLR = {{0, 4, ACLRBUT, ACLRBUT, ACLRBUT, ACLRBUT, WHITE, WHITE, 1, {128, 128, 128}, WHITE}};
+  AOBUTTON.clear();
+  RDRSTARTER();
+  DEFINERADAR();
+  MAIHANDLE = W;
+  ui::set_property(W, "", "HandCursor", true);
+  ui::run_nested_message_loop(W);
+}
+
+void STARTR() {
+  ui::CallFrame frame("STARTR");
+  if (LSTART || LSEQUENCE) return;
+  Sequence sequence;
+  PAINTGRAD(0);
+  RDRSTARTER();
+  CREATEMANEVR();
+  for (int k = 1; k <= 5; ++k)
+    if (ALCEL[k - 1]) INITCEL(k);
+  for (int i = 1; i <= 20; ++i) SHOW("lblA_" + std::to_string(i), true);
+  ui::set_property(W, "TmrRad", "Enabled", true);
+  WRITEMANEVR();
+  LINEKURS(AMAN[1].num(), ACLRKURS);
+  ui::set_property(W, "lblOwnCurs", "Caption", COURSETEXT(AMAN[1].num()));
+  ui::set_property(W, "lblOwnSp", "Caption", SPEEDTEXT(AMAN[2].num()));
+  LSTART = true;
+  ui::set_property(W, "tmrAnt", "Enabled", true);
+  INITSHIP();
+}
+
+void STBYOFF() {
+  ui::CallFrame frame("STBYOFF");
+  if (!LSTART || LSEQUENCE) return;
+  Sequence sequence;
+  ui::set_property(W, "TmrRad", "Enabled", false);
+  ui::set_property(W, "tmrAnt", "Enabled", false);
+  LSETCURS = false;
+  LSETV = false;
+  if (ui::control_exists("SplShip", "sldRu")) {
+    ui::set_property("SplShip", "sldRu", "Value", 0);
+    CHANGERU();
+  }
+  ui::set_property(W, "lblManeuv", "Caption", "");
+  CLOSEEXO();
+  NKD(0);
+  SETORIENT(1);
+  LINEKURS(OLDCURS, ACLRRAD);
+  if (LEBL) SETEBL();
+  if (LVRM) SETVRM();
+  LSETCURS = LSETCURS1 = LSETV = LSTART = LZONEALARM = false;
+  for (int k = 1; k <= 5; ++k) SHOW("lblCel" + std::to_string(k), false);
+  NSECEXERS = 0;
+  ui::set_property(W, "lblTime", "Caption", "00:00:00");
+  AMAN[0] = ui::Value("00:00:00");
+  ui::set_property(W, "lblOwnCurs", "Caption", "Course:");
+  ui::set_property(W, "lblOwnSp", "Caption", "Speed :");
+  ui::set_property(W, "lblOrient", "Caption", CORIENT + " Up");
+  ui::set_property(W, "TmrRad", "Enabled", false);
+  SHOW("imgEcho", false);
+  SHOW("imgAlarm", false);
+  SETZAXVAT(0);
+  CLOSEMANEVR();
+  for (int i = 1; i <= 20; ++i) SHOW("lblA_" + std::to_string(i), false);
+}
+
+void RELEASERADAR() {
+  ui::CallFrame frame("RELEASERADAR");
+  if (LSTART || LSEQUENCE) return;
   for (const char* alias : {"EXES", "EXESCEL"})
     if (tables::used(alias)) tables::close(alias);
   tables::drop_table("mem:EXES");
   tables::drop_table("mem:EXESCEL");
+  if (ui::window_exists("SplShip")) ui::release_window("SplShip");
+  ui::release_window(W);
 }

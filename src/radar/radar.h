@@ -1,6 +1,49 @@
-// The radar window: the simulator's run of one exercise.
+// The radar section's routines.
 #pragma once
 
 #include <string>
 
+#include "ui/value.h"
+
+// Radar window, states and commands.
 void RADAR(const std::string& exercise, const std::string& trainee);
+void STARTR();
+void STBYOFF();
+void RELEASERADAR();
+
+// Run tick, schedule and manoeuvre log.
+void TIMERRADAR();
+void RDRSTARTER();
+void EXES2MAN(const std::string& clock);
+void CREATEMANEVR();  // names, creates and opens the run's log under "MANEVR"
+void WRITEMANEVR();   // appends one record from AMAN
+void CLOSEMANEVR();   // closes the log; trailer with more than one record, else deleted
+
+// Target echoes in relative motion.
+ui::Array PELDIST(int target);
+ui::Array TREUG(double course, double speed);
+void INITCEL(int target);
+void MOVECEL(int target);
+void MOVEEXO(int target);
+void CLOSEEXO();
+void SETZAXVAT(int target);
+void SETALARM();
+
+// Scope overlays, range and orientation.
+void PAINTGRAD(double angle);
+void LINEKURS(double course, const ui::Colour& colour);
+void NKD(int on);
+void SETRANGE(int direction);
+void SETORIENT(int orientation);
+void SETEBL();
+void SETVRM();
+void REFRESHRADAR();
+void ANTENNA();
+
+// EBL and VRM knobs and the message filter.
+void MYEVENTS();
+void TIMERDU(const std::string& knob, double step);
+
+// Own-ship panel and dynamics.
+void INITSHIP();
+void CHANGERU();

@@ -118,6 +118,17 @@ struct TextFieldSpec {
   Action on_got_focus, on_lost_focus;
 };
 
+// Spinner: a number field with up-down arrows; the change action runs on every change.
+struct SpinnerSpec {
+  std::string name;
+  double row = 0, col = 0, width = 40, height = 22;
+  double value = 0, minimum = 0, maximum = 100, step = 1;
+  bool wrap = false;
+  Font font;
+  Colour back{255, 255, 255}, fore{0, 0, 0};
+  Action on_change;
+};
+
 void define_label(const std::string& window, const LabelSpec& spec);
 void define_image(const std::string& window, const ImageSpec& spec);
 void define_owner_button(const std::string& window, const OwnerButtonSpec& spec);
@@ -126,6 +137,7 @@ void define_timer(const std::string& window, const TimerSpec& spec);
 void define_drop_down(const std::string& window, const DropDownSpec& spec);
 void define_list_box(const std::string& window, const ListBoxSpec& spec);
 void define_text_field(const std::string& window, const TextFieldSpec& spec);
+void define_spinner(const std::string& window, const SpinnerSpec& spec);
 
 // Runs a timer's action once, as a tick would (for stepping time).
 void fire_timer(const std::string& window, const std::string& timer);

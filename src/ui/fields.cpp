@@ -1,5 +1,6 @@
 // Drop-down lists, list boxes and text fields.
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,6 +219,53 @@ class TextField : public Control {
   FocusLineEdit* edit_;
 };
 
+// ---- Spinner ----
+
+class Spinner : public Control {
+ public:
+  Spinner(Window* w, const SpinnerSpec& spec) : Control(w, spec.name) {
+    spin_ = new QDoubleSpinBox(w);
+    style(spin_, spec.font, spec.back, spec.fore);
+    spin_->setDecimals(0);
+    spin_->setRange(spec.minimum, spec.maximum);
+    spin_->setSingleStep(spec.step);
+    spin_->setWrapping(spec.wrap);
+    spin_->setValue(spec.value);
+    row = spec.row;
+    col = spec.col;
+    width = spec.width;
+    height = spec.height;
+    if (Action change = bound(w, spec.name, spec.on_change))
+      QObject::connect(spin_, &QDoubleSpinBox::valueChanged, spin_, [change](double) { change(); });
+  }
+  QWidget* widget() const override { return spin_; }
+  Value call(const std::string& method, const Array& args) override {
+    std::string m = key_of(method);
+    if (m == "stepup")
+      spin_->stepUp();
+    else if (m == "stepdown")
+      spin_->stepDown();
+    else
+      return Control::call(method, args);
+    return {};
+  }
+  const Properties& properties() const override {
+    static const Properties table = [] {
+      Properties t;
+      t.inherit(Control::base_properties());
+      auto spin = [](const Control& c) { return static_cast<const Spinner&>(c).spin_; };
+      t.add(
+          "Value", [=](const Control& c) { return Value(spin(c)->value()); },
+          [=](Control& c, const Value& v) { spin(c)->setValue(v.num()); });
+      return t;
+    }();
+    return table;
+  }
+
+ private:
+  QDoubleSpinBox* spin_;
+};
+
 }  // namespace
 
 }  // namespace ui::detail
@@ -236,6 +284,10 @@ void define_list_box(const std::string& window, const ListBoxSpec& spec) {
 
 void define_text_field(const std::string& window, const TextFieldSpec& spec) {
   define_control<TextField>(window, spec);
+}
+
+void define_spinner(const std::string& window, const SpinnerSpec& spec) {
+  define_control<Spinner>(window, spec);
 }
 
 }  // namespace ui

@@ -134,6 +134,12 @@ const Properties& window_properties() {
           w.setPalette(pal);
         });
     t.add(
+        "HandCursor",
+        [=](const Control& c) { return Value(win(c).cursor() == Qt::PointingHandCursor); },
+        [=](Control& c, const Value& v) {
+          win(c).setCursor(v.flag() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        });
+    t.add(
         "Visible", [=](const Control& c) { return Value(win(c).isVisible()); },
         [=](Control& c, const Value& v) { win(c).setVisible(v.flag()); });
     t.add(

@@ -1,0 +1,214 @@
+// Target echoes in relative motion: placement, 6-second moves, trails, acquisition,
+// zone alarm and the collision rule, on the radar window's labels.
+#include "radar/echoes.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "radar/radar.h"
+#include "radar/state.h"
+#include "shell/helpers.h"
+#include "ui/system.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+void (*ECHOBEEP)() = ui::warning_beep;
+
+namespace {
+
+const char* const kWin = "WinMain";
+
+// Echo points are fractional pixels, so a distance laid off as a limit reads back a
+// few ulps either side of it; comparisons treat anything this close as the limit.
+constexpr double kSlack = 1e-9;
+
+bool BELOW(double value, double limit) {
+  return value < limit - kSlack;
+}
+bool ATMOST(double value, double limit) {
+  return value <= limit + kSlack;
+}
+
+// The system's division: by zero it yields 0.
+double DIVIDE(double a, double b) {
+  return b == 0 ? 0 : a / b;
+}
+
+// First element of target k's block (element numbers from 1).
+int BLOCK(int target) {
+  return 4 + 8 * (target - 1);
+}
+double EL(int element) {
+  return AMAN[element - 1].num();
+}
+void SETEL(int element, double value) {
+  AMAN[element - 1] = ui::Value(value);
+}
+
+bool PRESENT(int target) {
+  return target >= 1 && target <= static_cast<int>(ALCEL.size()) && ALCEL[target - 1];
+}
+
+std::string ECHONAME(int target) {
+  return "lblCel" + std::to_string(target);
+}
+std::string DOTNAME(int target, int dot) {
+  return "lblExo" + std::to_string(target) + "_" + std::to_string(dot);
+}
+
+// Moves a label keeping the fractional position as given.
+void MOVELABEL(const std::string& control, double row, double col, double width, double height) {
+  ui::set_property(kWin, control, "Row", row);
+  ui::set_property(kWin, control, "Col", col);
+  ui::set_property(kWin, control, "Width", width);
+  ui::set_property(kWin, control, "Height", height);
+}
+
+ui::Colour DOTCOLOUR(int dot) {
+  const int level = 160 - 5 * dot;
+  return {level, level, 0};
+}
+
+// Where target k's echo shows in the orientation in force, from its true bearing and
+// distance; Course up and Head up stand it at its bearing relative to the own course.
+ui::Array DISPLAYPOINT(int target, double bearing, double distance) {
+  if (CORIENT == "North") {
+    const int b = BLOCK(target);
+    return {EL(b + 6), EL(b + 7)};
+  }
+  return VEKTOR(ROWCENT, COLCENT, bearing - EL(2), distance, M);
+}
+
+void SHOWECHO(int target, double bearing, double distance, bool visible) {
+  const ui::Array at = DISPLAYPOINT(target, bearing, distance);
+  MOVELABEL(ECHONAME(target), at[0].num(), at[1].num(), HWCEL, HWCEL);
+  ui::set_property(kWin, ECHONAME(target), "Visible", visible);
+}
+
+}  // namespace
+
+double VectorBearing(double r0, double c0, double r1, double c1) {
+  const double dr = r0 - r1, dc = c0 - c1;
+  const double turn = std::atan(DIVIDE(dr, dc)) * 180.0 / std::numbers::pi;
+  if (dc == 0) return dr >= 0 ? 0.0 : 180.0;
+  const double bearing = (dc > 0 ? 270.0 : 90.0) + turn;
+  // atan of a huge ratio can round to a full 90 degrees; the result stays below 360.
+  return bearing >= 360.0 ? bearing - 360.0 : bearing;
+}
+
+ui::Array PELDIST(int target) {
+  const int b = BLOCK(target);
+  const double row = EL(b + 6), col = EL(b + 7);
+  const double dr = ROWCENT - row, dc = COLCENT - col;
+  return {VectorBearing(ROWCENT, COLCENT, row, col), DIVIDE(std::sqrt(dr * dr + dc * dc), M)};
+}
+
+ui::Array TREUG(double course, double speed) {
+  const double own_course = EL(2), own_speed = EL(3);
+  // Both velocities from the centre at one pixel per knot.
+  const ui::Array own = VEKTOR(ROWCENT, COLCENT, own_course, own_speed, 1);
+  const ui::Array tgt = VEKTOR(ROWCENT, COLCENT, course, speed, 1);
+  if (speed == 0) {
+    double reciprocal = own_course + 180;
+    if (reciprocal > 360) reciprocal -= 360;
+    return {reciprocal, own_speed};
+  }
+  const double r0 = own[0].num(), c0 = own[1].num(), r1 = tgt[0].num(), c1 = tgt[1].num();
+  const double dr = r0 - r1, dc = c0 - c1;
+  return {VectorBearing(r0, c0, r1, c1), std::sqrt(dr * dr + dc * dc)};
+}
+
+void INITCEL(int target) {
+  ui::CallFrame frame("INITCEL");
+  // Only present targets are placed: an absent one would sit on the own ship.
+  if (!PRESENT(target)) return;
+  const int b = BLOCK(target);
+  const ui::Array point = VEKTOR(ROWCENT, COLCENT, EL(b + 2), EL(b + 3), M);
+  const ui::Array rel = TREUG(EL(b), EL(b + 1));
+  SETEL(b + 4, rel[0].num());
+  SETEL(b + 5, rel[1].num());
+  SETEL(b + 6, point[0].num());
+  SETEL(b + 7, point[1].num());
+  const ui::Array pd = PELDIST(target);
+  const double distance = pd[1].num();
+  SHOWECHO(target, pd[0].num(), distance, BELOW(distance, NDAL));
+}
+
+void MOVECEL(int target) {
+  ui::CallFrame frame("MOVECEL");
+  if (!PRESENT(target)) return;
+  const int b = BLOCK(target);
+  const ui::Array rel = TREUG(EL(b), EL(b + 1));
+  SETEL(b + 4, rel[0].num());
+  SETEL(b + 5, rel[1].num());
+  // Six seconds are 1/600 hour.
+  const ui::Array point = VEKTOR(EL(b + 6), EL(b + 7), rel[0].num(), rel[1].num() / 600, M);
+  SETEL(b + 6, point[0].num());
+  SETEL(b + 7, point[1].num());
+  const ui::Array pd = PELDIST(target);
+  const double bearing = pd[0].num(), distance = pd[1].num();
+  SETEL(b + 2, bearing);
+  SETEL(b + 3, distance);
+
+  if (LZONEALARM) {
+    const double zone = ui::text_number_value(ui::get_property(kWin, "lblZoneA", "Caption").text());
+    if (ATMOST(distance, zone)) ECHOBEEP();
+  }
+  if (ATMOST(distance, 0.1)) {
+    // The own ship stops; the run goes on and later targets see it stopped.
+    SETEL(2, -0.1);
+    SETEL(3, 0);
+    ECHOBEEP();
+  }
+  SHOWECHO(target, bearing, distance, BELOW(distance, NDAL - 0.1));
+}
+
+void MOVEEXO(int target) {
+  ui::CallFrame frame("MOVEEXO");
+  // The whole trail follows the echo's visibility, not its own.
+  const bool visible = ui::get_property(kWin, ECHONAME(target), "Visible").flag();
+  for (int j = 10; j >= 2; --j) {
+    const std::string older = DOTNAME(target, j), newer = DOTNAME(target, j - 1);
+    MOVELABEL(older, ui::get_property(kWin, newer, "Row").num(),
+              ui::get_property(kWin, newer, "Col").num(), HWCEL, HWCEL);
+    ui::set_property(kWin, older, "Visible", visible);
+  }
+  const std::string echo = ECHONAME(target), first = DOTNAME(target, 1);
+  MOVELABEL(first, ui::get_property(kWin, echo, "Row").num(),
+            ui::get_property(kWin, echo, "Col").num(), HWCEL, HWCEL);
+  ui::set_property(kWin, first, "Visible", visible);
+}
+
+void CLOSEEXO() {
+  ui::CallFrame frame("CLOSEEXO");
+  LEXO = false;
+  ui::set_property(kWin, "imgEcho", "Visible", false);
+  // Parked below the window's bottom edge; visibility is left alone.
+  for (int k = 1; k <= 5; ++k)
+    for (int j = 1; j <= 10; ++j) MOVELABEL(DOTNAME(k, j), 800, 5, HWCEL, HWCEL);
+}
+
+void SETZAXVAT(int target) {
+  ui::CallFrame frame("SETZAXVAT");
+  NZAXVAT = target;
+  for (int k = 1; k <= 5; ++k) {
+    for (int j = 1; j <= 10; ++j) ui::set_property(kWin, DOTNAME(k, j), "BackColor", DOTCOLOUR(j));
+    ui::set_property(kWin, ECHONAME(k), "BackColor", ui::Colour{255, 255, 0});
+  }
+  const bool acquired = target != 0;
+  if (acquired) {
+    ui::set_property(kWin, ECHONAME(target), "BackColor", ui::Colour{0, 255, 0});
+    for (int j = 1; j <= 10; ++j)
+      ui::set_property(kWin, DOTNAME(target, j), "BackColor", ui::Colour{0, 160 - 5 * j, 0});
+  }
+  // The readouts keep their texts; the next 6-second move writes them.
+  for (const char* readout : {"lblCel", "lblPel", "lblDist"})
+    ui::set_property(kWin, readout, "Visible", acquired);
+}
+
+void SETALARM() {
+  ui::CallFrame frame("SETALARM");
+  ui::set_property(kWin, "imgAlarm", "Visible", !LZONEALARM);
+  LZONEALARM = !LZONEALARM;
+}

@@ -1,0 +1,263 @@
+// The run tick, the exercise schedule and the manoeuvre log of a radar run.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "radar/radar.h"
+#include "radar/state.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/records.h"
+#include "tables/cp1251.h"
+#include "tables/table.h"
+#include "ui/controls.h"
+#include "ui/system.h"
+#include "ui/text.h"
+
+namespace {
+
+const char* const kWindow = "WinMain";
+const char* const kLog = "MANEVR";
+const int kEndSeconds = 3600;
+
+// Counts the logs created, so that a tick or a stop box can tell whether the run it
+// belongs to is still the one in progress.
+int NRUNMANEVR = 0;
+
+const std::vector<tables::FieldSpec>& MANEVRFIELDS() {
+  static const std::vector<tables::FieldSpec> fields = [] {
+    std::vector<tables::FieldSpec> f = {
+        {"TIME_", 'C', 8, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 4, 1}};
+    for (int k = 1; k <= 5; ++k) {
+      const std::string d = std::to_string(k);
+      f.push_back({"CURS_" + d, 'N', 5, 1});
+      f.push_back({"V_" + d, 'N', 4, 1});
+      f.push_back({"PEL_" + d, 'N', 5, 1});
+      f.push_back({"DIST_" + d, 'N', 4, 1});
+      f.push_back({"OCURS_" + d, 'N', 5, 1});
+      f.push_back({"OV_" + d, 'N', 4, 1});
+      f.push_back({"ROW_" + d, 'N', 4, 0});
+      f.push_back({"COL_" + d, 'N', 4, 0});
+    }
+    f.push_back({"ROW_0", 'N', 4, 0});
+    f.push_back({"COL_0", 'N', 4, 0});
+    return f;
+  }();
+  return fields;
+}
+
+// 0-based index in AMAN of element b + offset of target k's block.
+std::size_t BLOCK(int k, int offset) {
+  return static_cast<std::size_t>(4 + 8 * (k - 1) + offset - 1);
+}
+
+std::string PADLEFT(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+void SETCAPTION(const std::string& control, const std::string& text) {
+  ui::set_property(kWindow, control, "Caption", text);
+}
+
+void SETTIMER(bool on) {
+  ui::set_property(kWindow, "TmrRad", "Enabled", on);
+}
+
+// The own course and speed readouts in the start sequence's form.
+void OWNREADOUTS() {
+  SETCAPTION("lblOwnCurs",
+             "Course:" + PADLEFT(ui::trim(ui::number_to_text(AMAN[1].num(), 5, 1)), 5) + "°");
+  SETCAPTION("lblOwnSp", "Speed: " + PADLEFT(ui::trim(ui::number_to_text(AMAN[2].num(), 4, 1)), 4));
+}
+
+// A value that its number field cannot hold is stored as the nearest one it can, so
+// that every reader still finds a number there.
+double FITFIELD(double value, int width, int decimals) {
+  const int digits = width - (decimals > 0 ? decimals + 1 : 0);
+  const double step = std::pow(10.0, -decimals);
+  const double top = std::pow(10.0, digits) - step;
+  const double bottom = -(std::pow(10.0, digits - 1) - step);
+  if (!std::isfinite(value)) return 0;
+  return value > top ? top : (value < bottom ? bottom : value);
+}
+
+// The stem of the log names: a file name made of the trainee name.
+std::string MANEVRSTEM(const std::string& name) {
+  std::string s = name;
+  for (char& c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '.' || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' ||
+        c == '<' || c == '>' || c == '|' || u < 0x20 || u == 0x7F)
+      c = '_';
+  }
+  const auto first = s.find_first_not_of(' ');
+  s = first == std::string::npos ? std::string()
+                                 : s.substr(first, s.find_last_not_of(' ') - first + 1);
+  for (char& c : s)
+    if (c == ' ') c = '_';
+  std::string stem;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    stem += s[i];
+    if (s[i] == '_' && i + 1 < s.size() && s[i + 1] == '_') ++i;
+  }
+  return stem;
+}
+
+// Anything at the path, a dangling link included, keeps the name taken.
+bool NAMETAKEN(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// The exercise title for the trailer: the radar window's title label, in the code page
+// of the logs, at most 50 characters.
+std::string TRAILERTITLE() {
+  if (!ui::control_exists(kWindow, "lblExe")) return {};
+  std::string title =
+      cp1251::from_utf8(ui::trim(ui::get_property(kWindow, "lblExe", "Caption").text()));
+  if (title.size() > 50) title.resize(50);
+  return title;
+}
+
+}  // namespace
+
+void RDRSTARTER() {
+  ui::CallFrame frame("RDRSTARTER");
+  tables::select("EXES");
+  tables::locate([](const tables::Table& t) { return t.get("ID_EXES").text() == IDEXES; });
+  AMAN[1] = tables::field_get("CURS_SH").num();
+  AMAN[2] = tables::field_get("V_SH").num();
+  OLDCURS = AMAN[1].num();
+  for (int k = 1; k <= 5; ++k) {
+    const std::string d = std::to_string(k);
+    const double dist = tables::field_get("DIST_" + d).num();
+    if (dist == 0) continue;
+    AMAN[BLOCK(k, 2)] = tables::field_get("PEL_" + d).num();
+    AMAN[BLOCK(k, 3)] = dist;
+    ALCEL[static_cast<std::size_t>(k - 1)] = true;
+  }
+
+  AEXES.clear();
+  tables::select("EXESCEL");
+  const auto ours = [](const tables::Table& t) { return t.get("ID_EXES").text() == IDEXES; };
+  if (tables::locate(ours)) {
+    for (; !tables::eof(); tables::skip()) {
+      if (!ours(tables::current())) continue;
+      AEXES.push_back({tables::field_get("TIME_").text(), tables::field_get("N_C").num(),
+                       tables::field_get("CURS_").num(), tables::field_get("V_").num()});
+    }
+  }
+  ASORTA(AEXES, 1);
+  // The radar window takes its title from the exercise record.
+  tables::select("EXES");
+  EXES2MAN("00:00:00");
+}
+
+void EXES2MAN(const std::string& clock) {
+  for (const ui::Array& order : AEXES) {
+    if (order[0].text() != clock) continue;
+    const double n = order[1].num();
+    if (n < 1 || n > 5 || n != std::floor(n)) continue;
+    const int k = static_cast<int>(n);
+    if (!ALCEL[static_cast<std::size_t>(k - 1)]) continue;
+    AMAN[BLOCK(k, 0)] = order[2].num();
+    AMAN[BLOCK(k, 1)] = order[3].num();
+  }
+}
+
+void TIMERRADAR() {
+  ui::CallFrame frame("TIMERRADAR");
+  SETTIMER(false);
+  // A tick left over from a run already stopped has nothing to advance.
+  if (!tables::used(kLog)) return;
+  const int run = NRUNMANEVR;
+
+  ++NSECEXERS;
+  const std::string clock = ui::seconds_to_clock(NSECEXERS);
+  SETCAPTION("lblTime", clock);
+  EXES2MAN(clock);
+
+  if (LSETCURS1) {
+    if (CORIENT == "North") {
+      LINEKURS(OLDCURS, ACLRRAD);
+      OLDCURS = AMAN[1].num();
+      LINEKURS(OLDCURS, ACLRKURS);
+    } else if (CORIENT == "Course") {
+      PAINTGRAD(AMAN[1].num());
+    }
+    LSETCURS1 = LSETCURS;
+  }
+  OWNREADOUTS();
+
+  if (NSECEXERS % 6 == 0) {
+    AMAN[0] = clock;
+    if (NSECEXERS % 12 == 0) WRITEMANEVR();
+    for (int k = 1; k <= 5; ++k) {
+      if (!ALCEL[static_cast<std::size_t>(k - 1)]) continue;
+      if (LEXO) MOVEEXO(k);
+      MOVECEL(k);
+    }
+    if (NZAXVAT > 0) {
+      SETCAPTION("lblPel",
+                 "BRG: " + ui::trim(ui::number_to_text(AMAN[BLOCK(NZAXVAT, 2)].num(), 5, 1)) + "°");
+      SETCAPTION("lblDist",
+                 "DTG: " + ui::trim(ui::number_to_text(AMAN[BLOCK(NZAXVAT, 3)].num(), 4, 1)));
+      SETCAPTION("lblCel", "№" + std::to_string(NZAXVAT));
+    }
+    if (NSECEXERS > kEndSeconds) {
+      ui::stop_message_box(CNAMEAPP, "The end of exercise");
+      // "Stand-By" may have stopped this run while the box was open, and "Pulse" may
+      // even have started another: only this run, still going, is stopped here.
+      if (LSTART && run == NRUNMANEVR && tables::used(kLog)) STBYOFF();
+      return;
+    }
+    REFRESHRADAR();
+  }
+  // A stop that ran nested inside this tick has switched the run off for good.
+  if (run == NRUNMANEVR && tables::used(kLog)) SETTIMER(true);
+}
+
+void CREATEMANEVR() {
+  ui::CallFrame frame("CREATEMANEVR");
+  // One log per run: a start nested inside another finds it open already.
+  if (tables::used(kLog)) return;
+  const std::string stem = MANEVRSTEM(CFIO);
+  std::string path;
+  for (int n = 1;; ++n) {
+    std::string number = std::to_string(n);
+    if (number.size() < 2) number = "0" + number;
+    path = PATHSTD + stem + "_" + number + ".mvr";
+    if (!NAMETAKEN(path)) break;
+  }
+  FILEMANEVR = path;
+  const std::string selected = tables::selected_alias();
+  tables::create_and_use(FILEMANEVR, MANEVRFIELDS(), kLog);
+  ++NRUNMANEVR;
+  if (!selected.empty()) tables::select(selected);
+}
+
+void WRITEMANEVR() {
+  ui::CallFrame frame("WRITEMANEVR");
+  const std::vector<tables::FieldSpec>& fields = MANEVRFIELDS();
+  ui::Array record = AMAN;
+  for (std::size_t i = 1; i < record.size() && i < fields.size(); ++i)
+    record[i] = FITFIELD(record[i].num(), fields[i].width, fields[i].decimals);
+  tables::area(kLog).append_blank();
+  ARRAY2REC(kLog, record);
+}
+
+void CLOSEMANEVR() {
+  ui::CallFrame frame("CLOSEMANEVR");
+  // Closed once: a second stop finds nothing to finish.
+  if (!tables::used(kLog)) return;
+  const std::uint32_t records = tables::area(kLog).reccount();
+  tables::close(kLog);
+  if (records > 1) {
+    std::fstream file(FILEMANEVR, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file) return;  // the log then has no title
+    file.seekp(0, std::ios::end);
+    file << '#' << TRAILERTITLE();
+  } else {
+    ui::delete_file(FILEMANEVR);
+  }
+}

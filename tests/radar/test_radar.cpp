@@ -1,0 +1,224 @@
+// The radar window: its controls at opening, the two states and which command acts in
+// which, on the real window.
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "radar/radar.h"
+#include "radar/state.h"
+#include "shell/buttonpaint.h"
+#include "shell/globals.h"
+#include "tables/table.h"
+#include "ui/controls.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kWin = "WinMain";
+
+// The exercise tables as the selection leaves them: one exercise, one order.
+void exercise_tables(double course, double speed) {
+  std::vector<tables::FieldSpec> exes = {
+      {"ID_EXES", 'C', 10, 0}, {"EXES_", 'C', 50, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 2, 0}};
+  for (int i = 1; i <= 5; ++i) {
+    exes.push_back({"PEL_" + std::to_string(i), 'N', 5, 1});
+    exes.push_back({"DIST_" + std::to_string(i), 'N', 4, 1});
+  }
+  exes.push_back({"COMENT_", 'C', 200, 0});
+  tables::create_and_use("mem:EXES", exes, "EXES");
+  tables::append_blank();
+  tables::field_put("ID_EXES", "T1");
+  tables::field_put("EXES_", "  Встречные курсы");
+  tables::field_put("CURS_SH", course);
+  tables::field_put("V_SH", speed);
+  tables::field_put("PEL_1", 10.0);
+  tables::field_put("DIST_1", 8.0);
+  tables::commit();
+  tables::create_and_use("mem:EXESCEL",
+                         {{"ID_EXES", 'C', 10, 0},
+                          {"TIME_", 'C', 8, 0},
+                          {"N_C", 'N', 1, 0},
+                          {"CURS_", 'N', 5, 1},
+                          {"V_", 'N', 2, 0}},
+                         "EXESCEL");
+  tables::append_blank();
+  tables::field_put("ID_EXES", "T1");
+  tables::field_put("TIME_", "00:00:00");
+  tables::field_put("N_C", 1.0);
+  tables::field_put("CURS_", 190.0);
+  tables::field_put("V_", 10.0);
+  tables::commit();
+}
+
+std::string text(const char* control) {
+  return ui::get_property(kWin, control, "Caption").text();
+}
+bool flag(const char* control, const char* property) {
+  return ui::get_property(kWin, control, property).flag();
+}
+
+void click(const char* control) {
+  QWidget* w = ui::testing::control_widget(kWin, control);
+  QVERIFY2(w, control);
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Runs the radar window with the scenario inside its loop; the scenario ends it.
+void with_radar(double course, double speed, std::function<void()> scenario) {
+  exercise_tables(course, speed);
+  QTimer::singleShot(0, [scenario] {
+    scenario();
+    if (ui::window_exists(kWin)) {
+      if (LSTART) click("cmdStOff");
+      click("cmdPWOff");
+    }
+  });
+  RADAR("T1        ", "IVANOV");
+}
+
+}  // namespace
+
+class RadarTest : public QObject {
+  Q_OBJECT
+
+  fs::path root_;
+
+ private slots:
+  void initTestCase() {
+    int argc = 0;
+    ui::toolkit_init(argc, nullptr);
+    root_ = fs::temp_directory_path() / "orvex-radar-test";
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "MVR");
+    PATHSTD = (root_ / "MVR").string() + "/";
+    CNAMEAPP = "Orvex";
+    CLRTIT = {196, 196, 196};
+    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
+    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+  }
+
+  void opening_shows_standby() {
+    with_radar(45, 12, [] {
+      QCOMPARE(ui::get_property(kWin, "", "Width").num(), 1024);
+      QCOMPARE(ui::get_property(kWin, "", "Height").num(), 768);
+      QCOMPARE(ui::testing::window_widget(kWin)->pos(), QPoint(0, 0));
+      QVERIFY(ui::get_property(kWin, "", "TopMost").flag());
+      QCOMPARE(text("lblRange"), std::string("12"));
+      QCOMPARE(text("lblOrient"), std::string("North Up"));
+      QCOMPARE(text("lblTime"), std::string("00:00:00"));
+      QCOMPARE(text("lblOwnCurs"), std::string("Course:"));
+      QCOMPARE(text("lblOwnSp"), std::string("Speed :"));
+      QCOMPARE(text("lblExe"), std::string("Встречные курсы"));
+      QCOMPARE(text("lblZoneA"), std::string(" 3.0"));
+      for (const char* t : {"TmrRad", "tmrAnt", "tmrDU"}) QVERIFY(!flag(t, "Enabled"));
+      QVERIFY(!flag("imgEcho", "Visible"));
+      QVERIFY(!flag("imgAlarm", "Visible"));
+      QVERIFY(ui::control_exists(kWin, "lblExo5_10"));
+      QVERIFY(ui::control_exists(kWin, "lblA_20"));
+      QVERIFY(ui::control_exists(kWin, "lblW4"));
+      QCOMPARE(AOBCLR.size(), 1u);
+      QCOMPARE(AOBCLR[0].border, 1);
+      QVERIFY(AOBUTTON.empty());
+      QVERIFY(!LSTART);
+    });
+    QVERIFY(!ui::window_exists(kWin));
+    QVERIFY(!tables::used("EXES") && !tables::table_exists("mem:EXESCEL"));
+  }
+
+  void standby_ignores_the_transmitting_commands() {
+    with_radar(45, 12, [] {
+      for (const char* b : {"cmdStOff", "cmdRange1", "cmdRange2", "cmdRing1", "cmdEcho1",
+                            "cmdOrient2", "cmdZoneOn", "cmdEBL", "cmdVRM", "cmdShip"})
+        click(b);
+      QVERIFY(!LSTART);
+      QVERIFY(!LEXO);
+      QVERIFY(!LZONEALARM);
+      QVERIFY(!flag("imgEcho", "Visible"));
+      QVERIFY(!flag("imgAlarm", "Visible"));
+      QCOMPARE(NDAL, 12.0);
+    });
+  }
+
+  void pulse_transmits_and_guards_the_other_commands_data() {
+    QTest::addColumn<double>("course");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<QString>("courseText");
+    QTest::addColumn<QString>("speedText");
+    QTest::newRow("45 at 12") << 45.0 << 12.0 << "Course: 45.0°"
+                              << "Speed: 12.0";
+    QTest::newRow("5 at 6") << 5.0 << 6.0 << "Course:  5.0°"
+                            << "Speed:  6.0";
+    QTest::newRow("123.4 stopped") << 123.4 << 0.0 << "Course:123.4°"
+                                   << "Speed:  0.0";
+  }
+
+  void pulse_transmits_and_guards_the_other_commands() {
+    QFETCH(double, course);
+    QFETCH(double, speed);
+    QFETCH(QString, courseText);
+    QFETCH(QString, speedText);
+    with_radar(course, speed, [&] {
+      click("cmdStOn");
+      QVERIFY(LSTART);
+      QVERIFY(flag("TmrRad", "Enabled"));
+      QVERIFY(flag("tmrAnt", "Enabled"));
+      QVERIFY(flag("lblA_1", "Visible"));
+      QCOMPARE(text("lblOwnCurs"), courseText.toStdString());
+      QCOMPARE(text("lblOwnSp"), speedText.toStdString());
+      std::string log = FILEMANEVR;
+      click("cmdStOn");  // a second "Pulse" while transmitting changes nothing
+      QCOMPARE(FILEMANEVR, log);
+      click("cmdPWOff");
+      QTest::keyClick(ui::testing::control_widget(kWin, "lblTit"), Qt::Key_F4, Qt::AltModifier);
+      QVERIFY(ui::window_exists(kWin));
+      click("cmdEcho1");
+      QVERIFY(LEXO && flag("imgEcho", "Visible"));
+      click("cmdZoneOn");
+      QVERIFY(LZONEALARM && flag("imgAlarm", "Visible"));
+      click("cmdZoneOff");
+      QVERIFY(!LZONEALARM && !flag("imgAlarm", "Visible"));
+      click("cmdZoneOn");
+      click("cmdStOff");
+      QVERIFY(!LSTART);
+      QVERIFY(!LZONEALARM);
+      QVERIFY(!flag("TmrRad", "Enabled") && !flag("tmrAnt", "Enabled"));
+      QVERIFY(!flag("imgEcho", "Visible") && !flag("imgAlarm", "Visible"));
+      QVERIFY(!flag("lblA_1", "Visible"));
+      QCOMPARE(text("lblOwnCurs"), std::string("Course:"));
+      QCOMPARE(text("lblOwnSp"), std::string("Speed :"));
+      QCOMPARE(text("lblTime"), std::string("00:00:00"));
+      QCOMPARE(AMAN[0].text(), std::string("00:00:00"));
+      // A second run in the same window.
+      click("cmdStOn");
+      QVERIFY(LSTART);
+    });
+    QVERIFY(!ui::window_exists(kWin));
+  }
+
+  void zone_threshold_spinner_wraps_in_both_states() {
+    with_radar(45, 12, [] {
+      const struct {
+        double value;
+        const char* shown;
+      } cases[] = {{0, " 0.0"}, {25, " 2.5"}, {120, "12.0"}};
+      for (const auto& c : cases) {
+        ui::set_property(kWin, "spnZoneA", "Value", c.value);
+        QCOMPARE(text("lblZoneA"), std::string(c.shown));
+      }
+      ui::call_method(kWin, "spnZoneA", "StepUp");  // 120 wraps to 0
+      QCOMPARE(text("lblZoneA"), std::string(" 0.0"));
+      ui::call_method(kWin, "spnZoneA", "StepDown");  // 0 wraps to 120
+      QCOMPARE(text("lblZoneA"), std::string("12.0"));
+      click("cmdStOn");
+      ui::set_property(kWin, "spnZoneA", "Value", 30);
+      QCOMPARE(text("lblZoneA"), std::string(" 3.0"));
+    });
+  }
+};
+
+QTEST_MAIN(RadarTest)
+#include "test_radar.moc"

@@ -1,0 +1,575 @@
+// The run tick, the schedule and the manoeuvre log, on a radar window holding just the
+// controls that the run touches, with the section's real start and stop sequences.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "radar/radar.h"
+#include "radar/state.h"
+#include "shell/globals.h"
+#include "tables/cp1251.h"
+#include "tables/table.h"
+#include "ui/controls.h"
+#include "ui/system.h"
+#include "ui/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const W = "WinMain";
+const std::string KEY = "EX1       ";
+const std::string TITLE = "Crossing # Пересечение";
+
+void label(const std::string& name, const std::string& text = "") {
+  ui::LabelSpec l;
+  l.name = name;
+  l.width = 60;
+  l.height = 20;
+  l.text = text;
+  ui::define_label(W, l);
+}
+
+void define_radar_window() {
+  ui::WindowSpec w;
+  w.name = W;
+  w.width = 1024;
+  w.height = 768;
+  ui::define_window(w);
+  for (const char* n : {"lblTime", "lblOwnCurs", "lblOwnSp", "lblManeuv", "lblOrient", "lblCel",
+                        "lblPel", "lblDist", "imgEcho", "imgAlarm"})
+    label(n);
+  label("lblZoneA", " 3.0");
+  label("lblExe", "  " + TITLE + " ");
+  for (int k = 1; k <= 5; ++k) label("lblCel" + std::to_string(k));
+  for (int k = 1; k <= 5; ++k)
+    for (int j = 1; j <= 10; ++j) label("lblExo" + std::to_string(k) + "_" + std::to_string(j));
+  for (int i = 1; i <= 20; ++i) label("lblA_" + std::to_string(i));
+  // The tests step the clock themselves.
+  ui::define_timer(W, {.name = "TmrRad", .interval_ms = 1000, .on_tick = [] {}});
+  ui::define_timer(W, {.name = "tmrAnt", .interval_ms = 100, .on_tick = [] {}});
+}
+
+void fill(const std::string& path, const std::string& alias,
+          const std::vector<tables::FieldSpec>& fields,
+          const std::vector<std::vector<ui::Value>>& rows) {
+  tables::create_and_use(path, fields, alias);
+  for (const auto& row : rows) {
+    tables::append_blank();
+    for (std::size_t i = 0; i < row.size(); ++i) tables::field_put(int(i) + 1, row[i]);
+  }
+  tables::commit();
+}
+
+// The exercise tables as the selection leaves them open: EX1 has targets 1 and 3.
+void open_exercise_tables() {
+  std::vector<tables::FieldSpec> exes = {
+      {"ID_EXES", 'C', 10, 0}, {"EXES_", 'C', 50, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 2, 0}};
+  for (int i = 1; i <= 5; ++i) {
+    exes.push_back({"PEL_" + std::to_string(i), 'N', 5, 1});
+    exes.push_back({"DIST_" + std::to_string(i), 'N', 4, 1});
+  }
+  fill("mem:EXES", "EXES", exes,
+       {{"EX0", "Other", 100.0, 5.0, 10.0, 3.0, 20.0, 4.0},
+        {KEY, TITLE, 45.0, 12.0, 30.0, 8.5, 0.0, 0.0, 300.4, 6.2}});
+  fill("mem:EXESCEL", "EXESCEL",
+       {{"ID_EXES", 'C', 10, 0},
+        {"TIME_", 'C', 8, 0},
+        {"N_C", 'N', 1, 0},
+        {"CURS_", 'N', 5, 1},
+        {"V_", 'N', 2, 0}},
+       {{"EX0", "00:00:00", 1.0, 11.0, 1.0},
+        {KEY, "00:00:24", 3.0, 100.0, 16.0},
+        {KEY, "01:30:00", 1.0, 1.0, 1.0},
+        {KEY, "00:00:05", 1.0, 200.0, 11.0},
+        {"EX0", "00:00:05", 1.0, 12.0, 2.0},
+        {KEY, "00:00:00", 1.0, 225.0, 10.0},
+        {KEY, "00:00:05", 2.0, 77.0, 7.0},
+        {KEY, "00:00:10", 7.0, 66.0, 6.0},
+        {KEY, "0:00:10", 1.0, 55.0, 5.0},
+        {KEY, "00:00:00", 3.0, 90.0, 15.0}});
+}
+
+void close_exercise_tables() {
+  for (const char* alias : {"EXES", "EXESCEL"})
+    if (tables::used(alias)) tables::close(alias);
+  tables::drop_table("mem:EXES");
+  tables::drop_table("mem:EXESCEL");
+}
+
+// The window's opening as RADAR does it, without its own window and loop.
+void open_section(const std::string& trainee) {
+  RADARSTATE(KEY, trainee);
+  RDRSTARTER();
+}
+
+void ticks(int n) {
+  for (int i = 0; i < n; ++i) TIMERRADAR();
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+double el(int i) {
+  return AMAN[std::size_t(i - 1)].num();
+}
+
+// Record bytes of a log's record n (from 1), deletion flag included.
+std::string record_bytes(const std::string& file, int n) {
+  return file.substr(1474 + 201 * std::size_t(n - 1), 201);
+}
+
+const int kWidths[43] = {8, 5, 4, 5, 4, 5, 4, 5, 4, 4, 4, 5, 4, 5, 4, 5, 4, 4, 4, 5, 4, 5,
+                         4, 5, 4, 4, 4, 5, 4, 5, 4, 5, 4, 4, 4, 5, 4, 5, 4, 5, 4, 4, 4};
+
+int decimals(int field) {
+  if (field == 1) return 0;
+  if (field <= 3) return 1;
+  return (field - 4) % 8 >= 6 ? 0 : 1;
+}
+
+// The record that these 43 values make, as the file must hold it.
+std::string expected_record(const std::vector<double>& v, const std::string& time) {
+  std::string r = " " + time;
+  for (int f = 2; f <= 43; ++f)
+    r += ui::number_to_text(v[std::size_t(f - 1)], kWidths[f - 1], decimals(f));
+  return r + "        ";
+}
+
+std::vector<double> snapshot() {
+  std::vector<double> v;
+  for (const ui::Value& x : AMAN) v.push_back(x.num());
+  return v;
+}
+
+// Clicks OK on the stop box once it shows, running what the trainee does meanwhile.
+struct StopBoxAnswer {
+  QTimer poll;
+  QString title, text;
+  std::string clock;
+  int seconds = -1;
+  std::function<void()> meanwhile;
+  StopBoxAnswer() {
+    QObject::connect(&poll, &QTimer::timeout, [this] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible()) {
+          poll.stop();
+          title = b->windowTitle();
+          text = b->text();
+          clock = ui::get_property(W, "lblTime", "Caption").text();
+          seconds = NSECEXERS;
+          if (meanwhile) meanwhile();
+          b->button(QMessageBox::Ok)->click();
+          return;
+        }
+    });
+    poll.start(5);
+  }
+};
+
+std::string python_read(const std::string& path) {
+  const std::string script =
+      "import sys, dbfread\n"
+      "t = dbfread.DBF(sys.argv[1], encoding='cp1251')\n"
+      "rows = [list(r.values()) for r in t]\n"
+      "print(len(t.fields), len(rows))\n"
+      "for r in rows[:1] + rows[2:3] + rows[-1:]: print(repr(r))\n";
+  const std::string py = (fs::temp_directory_path() / "orvex-runtick-read.py").string();
+  std::ofstream(py) << script;
+  FILE* p = popen(("/usr/bin/python3 " + py + " '" + path + "' 2>&1").c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+}  // namespace
+
+class RunTickTest : public QObject {
+  Q_OBJECT
+
+  fs::path root_;
+
+  std::vector<std::string> logs() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root_ / "MVR"))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private slots:
+  void initTestCase() {
+    int argc = 0;
+    ui::toolkit_init(argc, nullptr);
+    root_ = fs::temp_directory_path() / "orvex-runtick-test";
+    fs::remove_all(root_);
+    CNAMEAPP = "Orvex";
+    define_radar_window();
+  }
+
+  void init() {
+    fs::remove_all(root_ / "MVR");
+    fs::create_directories(root_ / "MVR");
+    PATHSTD = (root_ / "MVR").string() + "/";
+    open_exercise_tables();
+  }
+
+  void cleanup() {
+    if (LSTART) STBYOFF();
+    close_exercise_tables();
+  }
+
+  void loading_takes_the_exercise_and_its_sorted_schedule() {
+    open_section("IVANOV");
+    QCOMPARE(el(2), 45.0);
+    QCOMPARE(el(3), 12.0);
+    QCOMPARE(OLDCURS, 45.0);
+    QCOMPARE(ALCEL, (std::vector<bool>{true, false, true, false, false}));
+    // Bearing and distance of the present targets; the absent ones stay all 0.
+    QCOMPARE(el(6), 30.0);
+    QCOMPARE(el(7), 8.5);
+    QCOMPARE(el(22), 300.4);
+    QCOMPARE(el(23), 6.2);
+    for (int i = 12; i <= 19; ++i) QCOMPARE(el(i), 0.0);
+    for (int i = 28; i <= 43; ++i) QCOMPARE(el(i), 0.0);
+    // The orders due at "00:00:00" are in force; only this exercise's orders, by time.
+    QCOMPARE(el(4), 225.0);
+    QCOMPARE(el(5), 10.0);
+    QCOMPARE(el(20), 90.0);
+    QCOMPARE(el(21), 15.0);
+    QCOMPARE(AEXES.size(), std::size_t{8});
+    for (std::size_t i = 1; i < AEXES.size(); ++i)
+      QVERIFY(AEXES[i - 1][0].text() <= AEXES[i][0].text());
+    QCOMPARE(AEXES.front()[0].text(), std::string("00:00:00"));
+    QCOMPARE(AEXES.back()[0].text(), std::string("0:00:10 "));
+    QCOMPARE(tables::selected_alias(), std::string("EXES"));
+    QCOMPARE(ui::trim(tables::field_get("EXES_").text()), TITLE);
+  }
+
+  void orders_apply_at_their_second_only() {
+    struct Case {
+      const char* clock;
+      double course1, speed1, course3, speed3;
+    };
+    // Target 2 is absent and number 7 does not exist: their orders never apply.
+    const Case cases[] = {{"00:00:04", 225, 10, 90, 15},
+                          {"00:00:05", 200, 11, 90, 15},
+                          {"00:00:10", 225, 10, 90, 15},
+                          {"00:00:24", 225, 10, 100, 16},
+                          {"01:30:00", 1, 1, 90, 15}};
+    for (const Case& c : cases) {
+      open_section("IVANOV");
+      EXES2MAN(c.clock);
+      QCOMPARE(el(4), c.course1);
+      QCOMPARE(el(5), c.speed1);
+      QCOMPARE(el(20), c.course3);
+      QCOMPARE(el(21), c.speed3);
+      for (int i = 12; i <= 19; ++i) QCOMPARE(el(i), 0.0);
+    }
+    // In a run: the order at 00:00:05 takes effect at the fifth tick.
+    open_section("IVANOV");
+    STARTR();
+    ticks(4);
+    QCOMPARE(el(4), 225.0);
+    ticks(1);
+    QCOMPARE(el(4), 200.0);
+    QCOMPARE(el(5), 11.0);
+    QCOMPARE(ui::get_property(W, "lblTime", "Caption").text(), std::string("00:00:05"));
+    QVERIFY(ui::get_property(W, "TmrRad", "Enabled").flag());
+    ticks(5);  // "0:00:10 " is no clock text: it never applies
+    QCOMPARE(el(4), 200.0);
+    STBYOFF();
+    // "Pulse" applies the orders at "00:00:00" again.
+    STARTR();
+    QCOMPARE(el(4), 225.0);
+    QCOMPARE(el(5), 10.0);
+  }
+
+  void stand_by_before_the_twelfth_second_leaves_no_log() {
+    open_section("IVANOV");
+    STARTR();
+    const std::string file = FILEMANEVR;
+    QCOMPARE(file, PATHSTD + "IVANOV_01.mvr");
+    ticks(11);
+    // The file is there while the run lasts, with the first record only.
+    QCOMPARE(slurp(file).size(), std::size_t{1474 + 201 + 1});
+    STBYOFF();
+    QVERIFY(!fs::exists(file));
+    QVERIFY(logs().empty());
+    QVERIFY(!ui::get_property(W, "TmrRad", "Enabled").flag());
+
+    STARTR();
+    ticks(12);
+    STBYOFF();
+    const std::string bytes = slurp(file);
+    QCOMPARE(bytes.size(), 1474 + 201 * 2 + 2 + ui::text_length(TITLE));
+    QCOMPARE(bytes.substr(1474 + 402), "\x1A#" + cp1251::from_utf8(TITLE));
+    QCOMPARE(bytes[4], '\x02');
+  }
+
+  void a_full_run_has_301_records_and_ends_at_one_hour_six() {
+    open_section("PETROV A.B.");
+    // At the shortest range a 6-second move shifts the echo points by whole pixels.
+    NDAL = 3;
+    M = R / NDAL;
+    STARTR();
+    const std::string file = FILEMANEVR;
+    QCOMPARE(fs::path(file).filename().string(), std::string("PETROV_A_B__01.mvr"));
+    const std::vector<double> first = snapshot();
+    // What the record at 24 seconds must hold: the move at 18 seconds, the orders at 24.
+    std::vector<double> at24;
+    ticks(18);
+    at24 = snapshot();
+    ticks(6);
+    for (int i : {2, 3, 4, 5, 20, 21}) at24[std::size_t(i - 1)] = el(i);
+    const std::vector<double> after24 = snapshot();
+    QCOMPARE(el(20), 100.0);  // the order at 00:00:24
+
+    // Durable: the open log reads in full in an independent reader.
+    const std::string open = python_read(file);
+    QVERIFY2(open.rfind("45 3\n", 0) == 0, open.c_str());
+
+    // Every record is on file, counted by the header, as soon as it is written.
+    for (int n = 4; n <= 301; ++n) {
+      ticks(12);
+      const std::string now = slurp(file);
+      QCOMPARE(now.size(), std::size_t(1474 + 201 * n + 1));
+      QCOMPARE(now.substr(4, 4), std::string({char(n & 0xFF), char(n >> 8), 0, 0}));
+      QCOMPARE(now.back(), '\x1A');
+    }
+    ticks(5);
+    StopBoxAnswer box;
+    TIMERRADAR();  // 3606: the box blocks until it is answered
+    QCOMPARE(box.seconds, 3606);
+    QCOMPARE(box.clock, std::string("01:00:06"));
+    QCOMPARE(box.title, QString("Orvex"));
+    QCOMPARE(box.text, QString("The end of exercise"));
+    QVERIFY(!LSTART);
+    QCOMPARE(NSECEXERS, 0);
+    QVERIFY(!ui::get_property(W, "TmrRad", "Enabled").flag());
+    QVERIFY(!tables::used("MANEVR"));
+    // The order at 01:30:00 never came.
+    QCOMPARE(el(4), 200.0);
+
+    const std::string bytes = slurp(file);
+    const std::size_t t = ui::text_length(TITLE);
+    QCOMPARE(bytes.size(), 1474 + 201 * 301 + 2 + t);
+    // Header: dBase III, today's date, 301 records, 1474 and 201.
+    const std::time_t now = std::time(nullptr);
+    const std::tm* day = std::localtime(&now);
+    QCOMPARE(int(static_cast<unsigned char>(bytes[0])), 3);
+    QCOMPARE(int(static_cast<unsigned char>(bytes[1])), day->tm_year);
+    QCOMPARE(int(static_cast<unsigned char>(bytes[2])), day->tm_mon + 1);
+    QCOMPARE(int(static_cast<unsigned char>(bytes[3])), day->tm_mday);
+    QCOMPARE(bytes.substr(4, 8), std::string("\x2D\x01\x00\x00\xC2\x05\xC9\x00", 8));
+    QCOMPARE(bytes.substr(12, 20), std::string(20, '\0'));
+    QCOMPARE(bytes.substr(1472, 2), std::string("\x0D\x00", 2));
+    // Descriptors: name, type, zeros, width, decimals, zeros.
+    const char* names[] = {"TIME_", "CURS_SH", "V_SH"};
+    for (int f = 1; f <= 45; ++f) {
+      const std::string d = bytes.substr(32 + 32 * std::size_t(f - 1), 32);
+      std::string name;
+      if (f <= 3) {
+        name = names[f - 1];
+      } else if (f >= 44) {
+        name = f == 44 ? "ROW_0" : "COL_0";
+      } else {
+        const char* kinds[] = {"CURS_", "V_", "PEL_", "DIST_", "OCURS_", "OV_", "ROW_", "COL_"};
+        name = std::string(kinds[(f - 4) % 8]) + std::to_string((f - 4) / 8 + 1);
+      }
+      QCOMPARE(d.substr(0, 11), name + std::string(11 - name.size(), '\0'));
+      QCOMPARE(d[11], f == 1 ? 'C' : 'N');
+      QCOMPARE(d.substr(12, 4), std::string(4, '\0'));
+      QCOMPARE(int(d[16]), f <= 43 ? kWidths[f - 1] : 4);
+      QCOMPARE(int(d[17]), f <= 43 ? decimals(f) : 0);
+      QCOMPARE(d.substr(18, 14), std::string(14, '\0'));
+    }
+    // The first record: the exercise's values and the echo placement; absent targets 0.
+    const std::string r1 = record_bytes(bytes, 1);
+    QCOMPARE(r1, expected_record(first, "00:00:00"));
+    QCOMPARE(r1.substr(0, 53),
+             std::string(" 00:00:00 45.012.0225.010.0 30.0 8.5") + r1.substr(36, 17));
+    QCOMPARE(r1.substr(53, 35), std::string("  0.0 0.0  0.0 0.0  0.0 0.0   0   0"));
+    QCOMPARE(r1.substr(88, 18), std::string(" 90.015.0300.4 6.2"));
+    QCOMPARE(r1.substr(193), std::string(8, ' '));
+    QCOMPARE(record_bytes(bytes, 3), expected_record(at24, "00:00:24"));
+    QVERIFY(record_bytes(bytes, 3) != expected_record(after24, "00:00:24"));
+    for (int n = 1; n <= 301; ++n)
+      QCOMPARE(record_bytes(bytes, n).substr(0, 9), " " + ui::seconds_to_clock(12 * (n - 1)));
+    QCOMPARE(record_bytes(bytes, 301).substr(1, 8), std::string("01:00:00"));
+    QCOMPARE(bytes.substr(1474 + 201 * 301), "\x1A#" + cp1251::from_utf8(TITLE));
+
+    const std::string read = python_read(file);
+    QVERIFY2(read.rfind("45 301\n['00:00:00', 45.0, 12.0, 225.0, 10.0, 30.0, 8.5,", 0) == 0,
+             read.c_str());
+    QVERIFY2(read.find("\n['00:00:24', ") != std::string::npos, read.c_str());
+    QVERIFY2(read.find("\n['01:00:00', ") != std::string::npos, read.c_str());
+    QVERIFY2(read.find("None, None]") != std::string::npos, read.c_str());
+  }
+
+  void stand_by_while_the_end_box_is_open_stops_once() {
+    open_section("IVANOV");
+    STARTR();
+    ticks(3605);
+    StopBoxAnswer box;
+    box.meanwhile = [] { STBYOFF(); };  // from the own-ship panel's side
+    TIMERRADAR();
+    QCOMPARE(box.seconds, 3606);
+    QVERIFY(!LSTART);
+    QCOMPARE(logs(), (std::vector<std::string>{"IVANOV_01.mvr"}));
+    QCOMPARE(slurp(PATHSTD + "IVANOV_01.mvr").size(),
+             1474 + 201 * 301 + 2 + ui::text_length(TITLE));
+
+    // A new run started while the box was open is not stopped by the box.
+    STARTR();
+    ticks(3605);
+    StopBoxAnswer again;
+    again.meanwhile = [] {
+      STBYOFF();
+      STARTR();
+    };
+    TIMERRADAR();
+    QVERIFY(LSTART);
+    QCOMPARE(FILEMANEVR, PATHSTD + "IVANOV_03.mvr");
+    QVERIFY(tables::used("MANEVR"));
+    ticks(12);
+    QCOMPARE(NSECEXERS, 12);
+    QVERIFY(ui::get_property(W, "TmrRad", "Enabled").flag());
+    STBYOFF();
+    QCOMPARE(logs(), (std::vector<std::string>{"IVANOV_01.mvr", "IVANOV_02.mvr", "IVANOV_03.mvr"}));
+  }
+
+  void trainee_names_make_stems() {
+    struct Case {
+      const char* name;
+      const char* file;
+    };
+    const Case cases[] = {{"PETROV A.B.", "PETROV_A_B__01.mvr"},
+                          {"A  B", "A_B_01.mvr"},
+                          {"A   B", "A__B_01.mvr"},
+                          {"  ИВАНОВ И.И. ", "ИВАНОВ_И_И__01.mvr"},
+                          {"A/B\\C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J_01.mvr"},
+                          {"TAB\tX", "TAB_X_01.mvr"}};
+    for (const Case& c : cases) {
+      open_section(c.name);
+      CREATEMANEVR();
+      QCOMPARE(FILEMANEVR, PATHSTD + c.file);
+      QVERIFY(fs::exists(FILEMANEVR));
+      WRITEMANEVR();
+      CLOSEMANEVR();
+      CLOSEMANEVR();  // a second close finds nothing to do
+      QVERIFY(!fs::exists(FILEMANEVR));
+    }
+  }
+
+  void a_second_run_numbers_after_kept_logs_only() {
+    open_section("SIDOROV");
+    STARTR();
+    ticks(12);
+    STBYOFF();
+    STARTR();
+    QCOMPARE(FILEMANEVR, PATHSTD + "SIDOROV_02.mvr");
+    STBYOFF();  // one record: deleted, so the next run takes 02 again
+    STARTR();
+    QCOMPARE(FILEMANEVR, PATHSTD + "SIDOROV_02.mvr");
+    STBYOFF();
+    QCOMPARE(logs(), (std::vector<std::string>{"SIDOROV_01.mvr"}));
+  }
+
+  void all_99_taken_gives_the_next_free_number_and_overwrites_nothing() {
+    for (int n = 1; n <= 99; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "K_%02d.mvr", n);
+      std::ofstream(root_ / "MVR" / name) << "kept";
+    }
+    std::ofstream(root_ / "MVR" / "K_100.mvr") << "kept";
+    open_section("K");
+    CREATEMANEVR();
+    QCOMPARE(FILEMANEVR, PATHSTD + "K_101.mvr");
+    CLOSEMANEVR();
+    for (const std::string& n : logs()) QCOMPARE(slurp(PATHSTD + n), std::string("kept"));
+    QCOMPARE(logs().size(), std::size_t{100});
+  }
+
+  void values_that_do_not_fit_still_make_numbers() {
+    open_section("FIT");
+    CREATEMANEVR();
+    AMAN[6] = 150.0;     // DIST_1
+    AMAN[8] = -0.1;      // OV_1
+    AMAN[9] = 123.6;     // ROW_1
+    AMAN[10] = 12345.0;  // COL_1
+    AMAN[18] = -5000.0;  // COL_2
+    WRITEMANEVR();
+    const std::string r = record_bytes(slurp(FILEMANEVR), 1);
+    QCOMPARE(r.substr(9, 9), std::string(" 45.012.0"));
+    QCOMPARE(r.substr(18 + 14, 4), std::string("99.9"));
+    QCOMPARE(r.substr(18 + 23, 4), std::string("-0.1"));
+    QCOMPARE(r.substr(18 + 27, 8), std::string(" 1249999"));
+    QCOMPARE(r.substr(53 + 31, 4), std::string("-999"));
+    CLOSEMANEVR();
+  }
+
+  void a_turn_redraws_the_heading_line_in_north_up_only() {
+    struct Case {
+      const char* orientation;
+      bool turning;
+      double oldcurs;  // after the tick
+    };
+    const Case cases[] = {
+        {"North", true, 60}, {"North", false, 60}, {"Course", true, 45}, {"Head", false, 45}};
+    for (const Case& c : cases) {
+      open_section("IVANOV");
+      STARTR();
+      CORIENT = c.orientation;
+      AMAN[1] = 60.0;
+      LSETCURS = c.turning;
+      LSETCURS1 = true;
+      TIMERRADAR();
+      QCOMPARE(OLDCURS, c.oldcurs);
+      QCOMPARE(LSETCURS1, c.turning);
+      QCOMPARE(ui::get_property(W, "lblOwnCurs", "Caption").text(), std::string("Course: 60.0°"));
+      // Without a turn to draw the heading line stays where it was.
+      AMAN[1] = 70.0;
+      LSETCURS1 = false;
+      TIMERRADAR();
+      QCOMPARE(OLDCURS, c.oldcurs);
+      CORIENT = "North";
+      STBYOFF();
+    }
+  }
+
+  void acquired_target_readouts_fill_at_the_next_six_second_tick() {
+    open_section("IVANOV");
+    STARTR();
+    SETZAXVAT(3);
+    ticks(5);
+    QCOMPARE(ui::get_property(W, "lblPel", "Caption").text(), std::string(""));
+    ticks(1);
+    QCOMPARE(ui::get_property(W, "lblPel", "Caption").text(),
+             "BRG: " + ui::trim(ui::number_to_text(el(22), 5, 1)) + "°");
+    QCOMPARE(ui::get_property(W, "lblDist", "Caption").text(),
+             "DTG: " + ui::trim(ui::number_to_text(el(23), 4, 1)));
+    QCOMPARE(ui::get_property(W, "lblCel", "Caption").text(), std::string("№3"));
+    QCOMPARE(ui::get_property(W, "lblOwnCurs", "Caption").text(), std::string("Course: 45.0°"));
+    QCOMPARE(ui::get_property(W, "lblOwnSp", "Caption").text(), std::string("Speed: 12.0"));
+  }
+};
+
+QTEST_MAIN(RunTickTest)
+#include "test_runtick.moc"
