@@ -1,5 +1,11 @@
-// A radar run of a full hour, headless: 3600 run ticks with five targets, the manoeuvre
-// log written every 12 seconds and finished by the stop sequence.
+// A radar run of a full hour on the real radar window, headless: 3606 run ticks with
+// the sweep steps between them, five targets, trails on, the log written every 12 s.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,10 +13,12 @@
 
 #include "radar/radar.h"
 #include "radar/state.h"
+#include "shell/buttonpaint.h"
 #include "shell/globals.h"
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/system.h"
+#include "ui/testing.h"
 
 namespace fs = std::filesystem;
 
@@ -18,35 +26,6 @@ namespace {
 
 const char* const W = "WinMain";
 const std::string KEY = "HOUR      ";
-
-void label(const std::string& name, const std::string& text = "") {
-  ui::LabelSpec l;
-  l.name = name;
-  l.width = 60;
-  l.height = 20;
-  l.text = text;
-  ui::define_label(W, l);
-}
-
-// The radar window's controls that a run touches.
-void define_radar_window() {
-  ui::WindowSpec w;
-  w.name = W;
-  w.width = 1024;
-  w.height = 768;
-  ui::define_window(w);
-  for (const char* n : {"lblTime", "lblOwnCurs", "lblOwnSp", "lblManeuv", "lblOrient", "lblCel",
-                        "lblPel", "lblDist", "imgEcho", "imgAlarm"})
-    label(n);
-  label("lblZoneA", " 3.0");
-  label("lblExe", "One hour with five targets");
-  for (int k = 1; k <= 5; ++k) label("lblCel" + std::to_string(k));
-  for (int k = 1; k <= 5; ++k)
-    for (int j = 1; j <= 10; ++j) label("lblExo" + std::to_string(k) + "_" + std::to_string(j));
-  for (int i = 1; i <= 20; ++i) label("lblA_" + std::to_string(i));
-  ui::define_timer(W, {.name = "TmrRad", .interval_ms = 1000, .on_tick = [] {}});
-  ui::define_timer(W, {.name = "tmrAnt", .interval_ms = 100, .on_tick = [] {}});
-}
 
 void open_exercise_tables() {
   std::vector<tables::FieldSpec> exes = {
@@ -77,34 +56,61 @@ void open_exercise_tables() {
   tables::commit();
 }
 
+// Clicks the exercise-end box away whenever it shows, as the trainee would.
+void answer_boxes() {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+        box->button(QMessageBox::Ok)->click();
+  });
+  poll->start(1);
+}
+
+void click(const char* control) {
+  QWidget* w = ui::testing::control_widget(W, control);
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Pulse, trails on, then the hour: ten sweep steps between run ticks, to the
+// exercise's end and its stop box.
 void BM_RadarHour(benchmark::State& state) {
   const fs::path folder = fs::temp_directory_path() / "orvex-bench-hour";
   fs::remove_all(folder);
   fs::create_directories(folder);
   PATHSTD = folder.string() + "/";
   for (auto _ : state) {
-    RADARSTATE(KEY, "BENCH");
-    RDRSTARTER();
-    STARTR();
-    for (int i = 0; i < 3600; ++i) TIMERRADAR();
-    STBYOFF();
+    click("cmdStOn");
+    click("cmdEcho1");
+    for (int tick = 0; tick < 3606 && LSTART; ++tick) {
+      for (int step = 0; step < 10; ++step) ANTENNA();
+      TIMERRADAR();
+    }
     state.PauseTiming();
+    if (LSTART) click("cmdStOff");
     fs::remove(FILEMANEVR);
     state.ResumeTiming();
   }
   fs::remove_all(folder);
 }
-BENCHMARK(BM_RadarHour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadarHour)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ui::toolkit_init(argc, argv);
   CNAMEAPP = "Orvex";
-  define_radar_window();
+  CLRTIT = {196, 196, 196};
+  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
+  ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
   open_exercise_tables();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  answer_boxes();
+  QTimer::singleShot(0, [] {
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    click("cmdPWOff");
+  });
+  RADAR(KEY, "BENCH");
   return 0;
 }
