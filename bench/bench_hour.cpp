@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "radar/exercise.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/buttonpaint.h"
@@ -28,25 +29,13 @@ const char* const W = "WinMain";
 const std::string KEY = "HOUR      ";
 
 void open_exercise_tables() {
-  std::vector<tables::FieldSpec> exes = {
-      {"ID_EXES", 'C', 10, 0}, {"EXES_", 'C', 50, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 2, 0}};
-  for (int i = 1; i <= 5; ++i) {
-    exes.push_back({"PEL_" + std::to_string(i), 'N', 5, 1});
-    exes.push_back({"DIST_" + std::to_string(i), 'N', 4, 1});
-  }
-  tables::create_and_use("mem:EXES", exes, "EXES");
+  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
   tables::append_blank();
   const ui::Array row = {KEY, "One hour", 45.0, 12.0,  10.0, 8.0,   80.0,
                          9.0, 170.0,      7.0,  260.0, 11.0, 330.0, 6.0};
   for (std::size_t i = 0; i < row.size(); ++i) tables::field_put(int(i) + 1, row[i]);
   tables::commit();
-  tables::create_and_use("mem:EXESCEL",
-                         {{"ID_EXES", 'C', 10, 0},
-                          {"TIME_", 'C', 8, 0},
-                          {"N_C", 'N', 1, 0},
-                          {"CURS_", 'N', 5, 1},
-                          {"V_", 'N', 2, 0}},
-                         "EXESCEL");
+  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
   for (int k = 1; k <= 5; ++k)
     for (const char* time : {"00:00:00", "00:20:00", "00:40:00"}) {
       tables::append_blank();

@@ -12,12 +12,6 @@
 #include "ui/system.h"
 #include "ui/text.h"
 
-std::vector<std::string> APCG;
-std::vector<std::string> AIDEXES;
-bool LEXIT = true;
-
-namespace {
-
 const std::vector<tables::FieldSpec>& EXESFIELDS() {
   static const std::vector<tables::FieldSpec> fields = [] {
     std::vector<tables::FieldSpec> f = {{"ID_EXES", 'C', 10, 0},
@@ -42,6 +36,12 @@ const std::vector<tables::FieldSpec>& EXESCELFIELDS() {
                                                         {"V_", 'N', 2, 0}};
   return fields;
 }
+
+std::vector<std::string> APCG;
+std::vector<std::string> AIDEXES;
+bool LEXIT = true;
+
+namespace {
 
 // A member table that opens cleanly; a damaged or missing one leaves the tables alone.
 bool READABLETABLE(const std::string& path) {

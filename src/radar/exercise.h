@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tables/dbf.h"
+
+// Fields of the exercise tables EXES and EXESCEL, in order.
+const std::vector<tables::FieldSpec>& EXESFIELDS();
+const std::vector<tables::FieldSpec>& EXESCELFIELDS();
+
 void CHANGELISTEXERC();
 void GORADAR();
 

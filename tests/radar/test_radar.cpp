@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "radar/exercise.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/buttonpaint.h"
@@ -22,14 +23,7 @@ const char* kWin = "WinMain";
 
 // The exercise tables as the selection leaves them: one exercise, one order.
 void exercise_tables(double course, double speed) {
-  std::vector<tables::FieldSpec> exes = {
-      {"ID_EXES", 'C', 10, 0}, {"EXES_", 'C', 50, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 2, 0}};
-  for (int i = 1; i <= 5; ++i) {
-    exes.push_back({"PEL_" + std::to_string(i), 'N', 5, 1});
-    exes.push_back({"DIST_" + std::to_string(i), 'N', 4, 1});
-  }
-  exes.push_back({"COMENT_", 'C', 200, 0});
-  tables::create_and_use("mem:EXES", exes, "EXES");
+  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
   tables::append_blank();
   tables::field_put("ID_EXES", "T1");
   tables::field_put("EXES_", "  Встречные курсы");
@@ -38,13 +32,7 @@ void exercise_tables(double course, double speed) {
   tables::field_put("PEL_1", 10.0);
   tables::field_put("DIST_1", 8.0);
   tables::commit();
-  tables::create_and_use("mem:EXESCEL",
-                         {{"ID_EXES", 'C', 10, 0},
-                          {"TIME_", 'C', 8, 0},
-                          {"N_C", 'N', 1, 0},
-                          {"CURS_", 'N', 5, 1},
-                          {"V_", 'N', 2, 0}},
-                         "EXESCEL");
+  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
   tables::append_blank();
   tables::field_put("ID_EXES", "T1");
   tables::field_put("TIME_", "00:00:00");

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+#include "radar/exercise.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/globals.h"
@@ -73,21 +74,10 @@ void fill(const std::string& path, const std::string& alias,
 
 // The exercise tables as the selection leaves them open: EX1 has targets 1 and 3.
 void open_exercise_tables() {
-  std::vector<tables::FieldSpec> exes = {
-      {"ID_EXES", 'C', 10, 0}, {"EXES_", 'C', 50, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 2, 0}};
-  for (int i = 1; i <= 5; ++i) {
-    exes.push_back({"PEL_" + std::to_string(i), 'N', 5, 1});
-    exes.push_back({"DIST_" + std::to_string(i), 'N', 4, 1});
-  }
-  fill("mem:EXES", "EXES", exes,
+  fill("mem:EXES", "EXES", EXESFIELDS(),
        {{"EX0", "Other", 100.0, 5.0, 10.0, 3.0, 20.0, 4.0},
         {KEY, TITLE, 45.0, 12.0, 30.0, 8.5, 0.0, 0.0, 300.4, 6.2}});
-  fill("mem:EXESCEL", "EXESCEL",
-       {{"ID_EXES", 'C', 10, 0},
-        {"TIME_", 'C', 8, 0},
-        {"N_C", 'N', 1, 0},
-        {"CURS_", 'N', 5, 1},
-        {"V_", 'N', 2, 0}},
+  fill("mem:EXESCEL", "EXESCEL", EXESCELFIELDS(),
        {{"EX0", "00:00:00", 1.0, 11.0, 1.0},
         {KEY, "00:00:24", 3.0, 100.0, 16.0},
         {KEY, "01:30:00", 1.0, 1.0, 1.0},
