@@ -187,6 +187,24 @@ class RadarTest : public QObject {
     QVERIFY(!ui::window_exists(kWin));
   }
 
+  void a_run_on_the_window_writes_its_log() {
+    std::string log;
+    with_radar(45, 12, [&] {
+      click("cmdStOn");
+      click("cmdEcho1");
+      for (int t = 0; t < 30; ++t) ui::fire_timer(kWin, "TmrRad");
+      QCOMPARE(text("lblTime"), std::string("00:00:30"));
+      log = FILEMANEVR;
+      QCOMPARE(fs::path(log).filename().string(), std::string("IVANOV_01.mvr"));
+      // Records at 0, 12 and 24 seconds, each on disk as it is written.
+      QCOMPARE(fs::file_size(log), std::uintmax_t(1474 + 201 * 3 + 1));
+      QVERIFY(ui::get_property(kWin, "lblCel1", "Visible").flag());
+      click("cmdStOff");
+    });
+    // Closed with "#" and the title (15 characters, a byte each) after the end-of-file byte.
+    QCOMPARE(fs::file_size(log), std::uintmax_t(1474 + 201 * 3 + 2 + 15));
+  }
+
   void zone_threshold_spinner_wraps_in_both_states() {
     with_radar(45, 12, [] {
       const struct {
