@@ -340,6 +340,60 @@ Image draw_echo() {
   return img;
 }
 
+// A round control knob seen from above, 50 x 50 on black: a grey disc lit from the upper
+// left, a darker rim, and a white pointer groove turned by the given angle in degrees
+// (clockwise from straight up).
+Image draw_knob(double turn) {
+  constexpr int size = 50, sub = 4;
+  constexpr double pi = 3.14159265358979323846;
+  const double c = size / 2.0, radius = 23.0, angle = turn * pi / 180.0;
+  const double ux = std::sin(angle), uy = -std::cos(angle);
+  const Rgba rim{70, 70, 70}, pointer{255, 255, 255};
+  Image img(size, size, {0, 0, 0});
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      double r = 0, g = 0, b = 0;
+      for (int sy = 0; sy < sub; ++sy) {
+        for (int sx = 0; sx < sub; ++sx) {
+          const double px = x + (sx + 0.5) / sub - c, py = y + (sy + 0.5) / sub - c;
+          const double dist = std::hypot(px, py);
+          Rgba col{0, 0, 0};
+          if (dist <= radius) {
+            if (dist > radius - 2.5) {
+              col = rim;
+            } else {
+              // Light from the upper left: brighter toward it.
+              const double lit = std::clamp(0.5 - (px + py) / (4 * radius), 0.0, 1.0);
+              col = mix({110, 110, 110}, {215, 215, 215}, lit);
+              // The pointer groove from near the centre out toward the rim.
+              const double along = px * ux + py * uy, across = std::fabs(px * uy - py * ux);
+              if (along > 5.0 && along < radius - 4.0 && across < 1.6) col = pointer;
+            }
+          }
+          r += col.r;
+          g += col.g;
+          b += col.b;
+        }
+      }
+      constexpr double n = sub * sub;
+      img.at(x, y) = {static_cast<std::uint8_t>(std::lround(r / n)),
+                      static_cast<std::uint8_t>(std::lround(g / n)),
+                      static_cast<std::uint8_t>(std::lround(b / n))};
+    }
+  }
+  return img;
+}
+
+Image draw_ru_c() {
+  return draw_knob(0);
+}
+Image draw_ru_l() {
+  return draw_knob(-45);
+}
+Image draw_ru_r() {
+  return draw_knob(45);
+}
+
 struct Picture {
   const char* file;
   Format format;
@@ -351,7 +405,8 @@ const Picture kPictures[] = {
     {"WC.bmp", Format::bmp4, draw_close},    {"GO1.bmp", Format::bmp24, draw_go_normal},
     {"GO2.bmp", Format::bmp24, draw_go_hot}, {"MAIN.ico", Format::ico32, draw_main_icon},
     {"KRUG.bmp", Format::bmp24, draw_krug},  {"ALARM.bmp", Format::bmp24, draw_alarm},
-    {"ECHO.bmp", Format::bmp24, draw_echo},
+    {"ECHO.bmp", Format::bmp24, draw_echo},  {"RU_C.bmp", Format::bmp24, draw_ru_c},
+    {"RU_L.bmp", Format::bmp24, draw_ru_l},  {"RU_R.bmp", Format::bmp24, draw_ru_r},
 };
 
 bool write_file(const std::string& path, const Bytes& bytes) {

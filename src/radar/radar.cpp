@@ -285,7 +285,7 @@ void DEFINERADAR() {
 
 void RADAR(const std::string& exercise, const std::string& trainee) {
   ui::CallFrame frame("RADAR");
-  MYEVENTS();
+  ui::set_event_function(MYEVENTS);
   RADARSTATE(exercise, trainee);
   AOBCLR = {{0, 4, ACLRBUT, ACLRBUT, ACLRBUT, ACLRBUT, WHITE, WHITE, 1, {128, 128, 128}, WHITE}};
   AOBUTTON.clear();

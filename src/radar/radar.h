@@ -41,8 +41,9 @@ void REFRESHRADAR();
 void ANTENNA();
 
 // EBL and VRM knobs and the message filter.
-void MYEVENTS();
+int MYEVENTS(const std::string& window, int message, long long wparam, long long lparam);
 void TIMERDU(const std::string& knob, double step);
+ui::Array DISPLAYCOORDS(const std::string& window, bool withtitle = false);
 
 // Own-ship panel and dynamics.
 void INITSHIP();

@@ -142,4 +142,19 @@ void define_spinner(const std::string& window, const SpinnerSpec& spec);
 // Runs a timer's action once, as a tick would (for stepping time).
 void fire_timer(const std::string& window, const std::string& timer);
 
+// Slider: horizontal or vertical, whole values from minimum to maximum. Setting the
+// value by program runs the change action; a user's movement runs the scroll action
+// while the thumb moves and the change action when the movement ends.
+struct SliderSpec {
+  std::string name;
+  double row = 0, col = 0, width = 100, height = 25;
+  int minimum = 0, maximum = 10, value = 0;
+  bool vertical = false;
+  bool ticks = false;  // tick marks above (horizontal) or to the left (vertical)
+  Colour back{196, 196, 196};
+  Action on_change, on_scroll;
+};
+
+void define_slider(const std::string& window, const SliderSpec& spec);
+
 }  // namespace ui

@@ -155,6 +155,8 @@ class Registry {
   std::vector<EventContext> contexts;
   std::string defining;
   QPoint last_press;  // global position of the last mouse button press
+  QPoint last_mouse;  // global position of the last mouse message
+  EventFunction event_function;
   ButtonPainter painter;
   std::vector<std::function<void()>> shutdown_actions;
 

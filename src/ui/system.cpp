@@ -61,11 +61,27 @@ class AppFilter : public QObject {
         return false;
       }
       case QEvent::MouseButtonPress:
-        Registry::get().last_press = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+      case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto& reg = Registry::get();
+        reg.last_mouse = me->globalPosition().toPoint();
+        bool press = event->type() == QEvent::MouseButtonPress;
+        if (press)
+          reg.last_press = reg.last_mouse;
+        else
+          for (Window* w : reg.windows()) w->dragging = false;
+        // The event function sees the messages that reach a window's own surface.
+        auto* win = dynamic_cast<Window*>(obj);
+        if (win && !win->released && reg.event_function && me->button() == Qt::LeftButton) {
+          std::string name = win->name();
+          EventFunction fn = reg.event_function;
+          int result = 0;
+          run_action(name, "",
+                     [&] { result = fn(name, press ? kLeftButtonDown : kLeftButtonUp, 1, 0); });
+          return result != 0;
+        }
         return false;
-      case QEvent::MouseButtonRelease:
-        for (Window* w : Registry::get().windows()) w->dragging = false;
-        return false;
+      }
       default:
         return false;
     }
@@ -282,6 +298,24 @@ void stop_message_box(const std::string& title, const std::string& text) {
   box.setWindowModality(Qt::ApplicationModal);
   box.setObjectName("StopBox");
   box.exec();
+}
+
+void set_event_function(EventFunction function) {
+  Registry::get().event_function = std::move(function);
+}
+
+int default_event_function(const std::string&, int, long long, long long) {
+  return 0;
+}
+
+Point cursor_position() {
+  QPoint p = Registry::get().last_mouse;
+  if (p.isNull()) p = QCursor::pos();
+  return {double(p.y()), double(p.x())};
+}
+
+Size frame_size() {
+  return {0, 0};
 }
 
 void warning_beep() {

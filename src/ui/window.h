@@ -65,4 +65,23 @@ EventContext event_context();
 // own Alt+F4 action, or releases the window when it has none.
 void define_hot_key(const std::string& window, const std::string& key, Action action);
 
+// The program-wide event function: sees the left button going down (513) and up (514)
+// on the program's windows' own surfaces before they are dispatched, and returns the
+// default dispatcher's result, which lets the toolkit handle the message as usual.
+enum Message { kLeftButtonDown = 513, kLeftButtonUp = 514 };
+using EventFunction =
+    std::function<int(const std::string& window, int message, long long wparam, long long lparam)>;
+void set_event_function(EventFunction function);
+int default_event_function(const std::string& window, int message, long long wparam,
+                           long long lparam);
+
+// The mouse pointer in screen pixels: of the mouse message being handled, else the
+// cursor's position.
+struct Point {
+  double row = 0, col = 0;
+};
+Point cursor_position();
+// The window frame's sizes; the program's windows have no frame.
+Size frame_size();
+
 }  // namespace ui

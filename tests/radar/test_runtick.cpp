@@ -100,6 +100,7 @@ void close_exercise_tables() {
 // The window's opening as RADAR does it, without its own window and loop.
 void open_section(const std::string& trainee) {
   RADARSTATE(KEY, trainee);
+  MAIHANDLE = "WinMain";
   RDRSTARTER();
 }
 

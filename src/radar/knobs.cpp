@@ -1,0 +1,91 @@
+// The EBL and VRM knobs, worked through the program-wide event function.
+#include <cmath>
+
+#include "radar/radar.h"
+#include "radar/state.h"
+#include "shell/helpers.h"
+#include "ui/draw.h"
+#include "ui/system.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace {
+
+double GEOM(const char* image, const char* property) {
+  return ui::get_property("WinMain", image, property).num();
+}
+
+// A press on one knob: the picture turned and the repeat started, no step yet.
+bool PRESSKNOB(const char* image, double col, double step) {
+  double left = GEOM(image, "Col"), width = GEOM(image, "Width");
+  if (!(col > left && col < left + width)) return false;
+  bool right = col >= left + width / 2;
+  ui::set_property("WinMain", image, "Picture", right ? "RU_R" : "RU_L");
+  NINCRDU = right ? step : -step;
+  CIMGDU = image;
+  ui::set_property("WinMain", "tmrDU", "Enabled", true);
+  return true;
+}
+
+}  // namespace
+
+ui::Array DISPLAYCOORDS(const std::string& window, bool withtitle) {
+  ui::Point p = ui::cursor_position();
+  ui::Size frame = ui::frame_size();
+  double row = p.row - ui::get_property(window, "", "Row").num() - frame.height;
+  if (withtitle) row -= 0;  // the program's windows draw no system caption
+  double col = p.col - ui::get_property(window, "", "Col").num() - frame.width;
+  return {row, col};
+}
+
+int MYEVENTS(const std::string& window, int message, long long wparam, long long lparam) {
+  if ((message == ui::kLeftButtonDown || message == ui::kLeftButtonUp) && window == "WinMain" &&
+      ui::window_exists("WinMain")) {
+    ui::Array at = DISPLAYCOORDS(window);
+    double row = at[0].num(), col = at[1].num();
+    if (message == ui::kLeftButtonDown) {
+      // Both knobs share the band of the EBL knob.
+      double top = GEOM("imgEBL", "Row"), height = GEOM("imgEBL", "Height");
+      if (row > top && row < top + height) {
+        if (!PRESSKNOB("imgEBL", col, 0.5)) PRESSKNOB("imgVRM", col, 1);
+      }
+    } else {
+      if (CIMGDU == "imgEBL" || CIMGDU == "imgVRM")
+        ui::set_property("WinMain", CIMGDU, "Picture", "RU_C");
+      ui::set_property("WinMain", "tmrDU", "Enabled", false);
+    }
+  }
+  return ui::default_event_function(window, message, wparam, lparam);
+}
+
+void TIMERDU(const std::string& knob, double step) {
+  if (knob == "imgEBL" && LEBL) {
+    // Drawn straight onto the scope, as every overlay is: erased by drawing it again.
+    auto line = [](double bearing, ui::Colour colour) {
+      ui::Array end = VEKTOR(ROWCENT, COLCENT, bearing, R, 1);
+      ui::draw_line_now(MAIHANDLE, ROWCENT, COLCENT, end[0].num(), end[1].num(), colour);
+    };
+    line(AEBLVRM[0], ACLRRAD);
+    double bearing = AEBLVRM[0] + step;
+    if (bearing == 360) bearing = 0;
+    if (bearing == -0.5) bearing = 359;
+    AEBLVRM[0] = bearing;
+    line(bearing, ACLRLINE);
+    REFRESHRADAR();
+  } else if (knob == "imgVRM" && LVRM) {
+    auto circle = [](double range, ui::Colour colour) {
+      double r = range * M;
+      ui::draw_ellipse_now(MAIHANDLE, int(COLCENT - r), int(ROWCENT - r), int(COLCENT + r),
+                           int(ROWCENT + r), colour);
+    };
+    circle(AEBLVRM[1], ACLRRAD);
+    double range = AEBLVRM[1] + step / 10;
+    if (range >= NDAL - 1e-9) range = 0;
+    if (range < -1e-9) range = 0.1;
+    if (std::abs(range) < 1e-9) range = 0;
+    AEBLVRM[1] = range;
+    circle(range, ACLRLINE);
+    ui::set_property("WinMain", "lblVRM", "Caption", "VRM " + ui::number_to_text(range, 4, 1));
+    REFRESHRADAR();
+  }
+}

@@ -1,0 +1,13 @@
+// The own-ship panel "SplShip" and the own ship's course and speed dynamics.
+#pragma once
+
+#include "radar/radar.h"
+
+// Fills the engine telegraph table AV (fastest first) when it is empty.
+void SHIPTABLE();
+// One step of the own ship's course and speed: the panel's one-second tick.
+void TIMERSHIP();
+// order 0 repaints the telegraph only; any other number gives a telegraph order.
+void CHANGETEL(int order);
+// Switches the autopilot on or off.
+void SETAVTO();

@@ -1,0 +1,1 @@
+orvex_qtest(test_ship ${CMAKE_CURRENT_LIST_DIR}/test_ship.cpp)

@@ -1,0 +1,180 @@
+// The EBL and VRM knobs on the real radar window, pressed and released with the mouse
+// and stepped by their repeat timer.
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "radar/exercise.h"
+#include "radar/radar.h"
+#include "radar/state.h"
+#include "shell/buttonpaint.h"
+#include "shell/globals.h"
+#include "tables/table.h"
+#include "ui/controls.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kWin = "WinMain";
+
+void exercise_tables() {
+  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
+  tables::append_blank();
+  tables::field_put("ID_EXES", "K1");
+  tables::field_put("EXES_", "Knobs");
+  tables::commit();
+  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
+}
+
+void with_radar(std::function<void()> scenario) {
+  exercise_tables();
+  QTimer::singleShot(0, [scenario] {
+    scenario();
+    ui::release_window("SplShip");
+    LSTART = false;
+    RELEASERADAR();
+  });
+  RADAR("K1        ", "KNOB");
+}
+
+// Window points: the knobs lie at rows 445 to 495, columns 855 (EBL) and 945 (VRM).
+void press(int row, int col) {
+  QTest::mousePress(ui::testing::window_widget(kWin), Qt::LeftButton, {}, QPoint(col, row));
+}
+void release(int row = 300, int col = 300) {
+  QTest::mouseRelease(ui::testing::window_widget(kWin), Qt::LeftButton, {}, QPoint(col, row));
+}
+std::string picture(const char* knob) {
+  return ui::get_property(kWin, knob, "Picture").text();
+}
+bool repeating() {
+  return ui::get_property(kWin, "tmrDU", "Enabled").flag();
+}
+void step() {
+  ui::fire_timer(kWin, "tmrDU");
+}
+
+}  // namespace
+
+class KnobsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    int argc = 0;
+    ui::toolkit_init(argc, nullptr);
+    fs::path root = fs::temp_directory_path() / "orvex-knobs-test";
+    fs::create_directories(root);
+    PATHSTD = root.string() + "/";
+    CNAMEAPP = "Orvex";
+    CLRTIT = {196, 196, 196};
+    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
+    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+  }
+
+  void ebl_turns_while_held_and_wraps() {
+    with_radar([] {
+      LEBL = true;
+      AEBLVRM[0] = 0;
+      press(470, 860);  // left half of the EBL knob
+      QCOMPARE(picture("imgEBL"), std::string("RU_L"));
+      QVERIFY(repeating());
+      QCOMPARE(AEBLVRM[0], 0.0);  // no step at the press itself
+      const double down[] = {359, 358.5, 358};
+      for (double want : down) {
+        step();
+        QCOMPARE(AEBLVRM[0], want);
+      }
+      release();
+      QCOMPARE(picture("imgEBL"), std::string("RU_C"));
+      QVERIFY(!repeating());
+      AEBLVRM[0] = 359.5;
+      press(470, 880);  // left + 25 is the right half
+      QCOMPARE(picture("imgEBL"), std::string("RU_R"));
+      step();
+      QCOMPARE(AEBLVRM[0], 0.0);
+      release();
+    });
+  }
+
+  void vrm_wraps_at_the_range_and_stops_at_the_bottom() {
+    with_radar([] {
+      LVRM = true;
+      NDAL = 12;
+      M = R / NDAL;
+      AEBLVRM[1] = 11.9;
+      press(470, 990);  // right half of the VRM knob
+      QCOMPARE(picture("imgVRM"), std::string("RU_R"));
+      step();
+      QCOMPARE(AEBLVRM[1], 0.0);
+      release();
+      AEBLVRM[1] = 0.1;
+      press(470, 950);
+      step();
+      QCOMPARE(AEBLVRM[1], 0.0);
+      step();
+      QVERIFY(qAbs(AEBLVRM[1] - 0.1) < 1e-9);
+      QCOMPARE(ui::get_property(kWin, "lblVRM", "Caption").text(), std::string("VRM  0.1"));
+      release();
+    });
+  }
+
+  void edges_do_nothing_and_a_knob_off_only_swaps_its_picture_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("top edge row") << 445 << 860 << false;
+    QTest::newRow("bottom edge row") << 495 << 860 << false;
+    QTest::newRow("left edge column") << 470 << 855 << false;
+    QTest::newRow("right edge column") << 470 << 905 << false;
+    QTest::newRow("inside") << 446 << 856 << true;
+  }
+
+  void edges_do_nothing_and_a_knob_off_only_swaps_its_picture() {
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(bool, held);
+    with_radar([&] {
+      LEBL = false;  // the EBL is off: the press still swaps the picture and repeats
+      AEBLVRM[0] = 45;
+      press(row, col);
+      QCOMPARE(repeating(), held);
+      QCOMPARE(picture("imgEBL"), std::string(held ? "RU_L" : "RU_C"));
+      step();
+      QCOMPARE(AEBLVRM[0], 45.0);
+      release();
+    });
+  }
+
+  void a_short_click_makes_no_step() {
+    with_radar([] {
+      LEBL = true;
+      AEBLVRM[0] = 45;
+      press(470, 890);
+      release(470, 890);
+      QCOMPARE(picture("imgEBL"), std::string("RU_C"));
+      QTest::qWait(80);
+      QCOMPARE(AEBLVRM[0], 45.0);
+    });
+  }
+
+  void other_windows_get_their_presses_after_the_radar_closed() {
+    with_radar([] {});
+    QVERIFY(!ui::window_exists(kWin));
+    int clicks = 0;
+    ui::define_window({.name = "WinOther", .width = 100, .height = 100});
+    ui::define_label("WinOther",
+                     {.name = "lbl", .width = 50, .height = 50, .on_click = [&] { ++clicks; }});
+    ui::show_window_without_waiting("WinOther");
+    QTest::mousePress(ui::testing::control_widget("WinOther", "lbl"), Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    ui::release_window("WinOther");
+  }
+};
+
+QTEST_MAIN(KnobsTest)
+#include "test_knobs.moc"
