@@ -18,53 +18,13 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+#include "radar_fixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* kWin = "WinMain";
-
-void exercise_tables(double course, double speed) {
-  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
-  tables::append_blank();
-  tables::field_put("ID_EXES", "T1");
-  tables::field_put("EXES_", "Scope");
-  tables::field_put("CURS_SH", course);
-  tables::field_put("V_SH", speed);
-  tables::field_put("PEL_1", 10.0);
-  tables::field_put("DIST_1", 8.0);
-  tables::commit();
-  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
-  tables::append_blank();
-  tables::field_put("ID_EXES", "T1");
-  tables::field_put("TIME_", "00:00:00");
-  tables::field_put("N_C", 1.0);
-  tables::field_put("CURS_", 190.0);
-  tables::field_put("V_", 10.0);
-  tables::commit();
-}
-
-std::string text(const char* control) {
-  return ui::get_property(kWin, control, "Caption").text();
-}
-
-void click(const char* control) {
-  QWidget* w = ui::testing::control_widget(kWin, control);
-  QVERIFY2(w, control);
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-void with_radar(double course, double speed, std::function<void()> scenario) {
-  exercise_tables(course, speed);
-  QTimer::singleShot(0, [scenario] {
-    scenario();
-    if (ui::window_exists(kWin)) {
-      if (LSTART) click("cmdStOff");
-      click("cmdPWOff");
-    }
-  });
-  RADAR("T1        ", "IVANOV");
-}
+using namespace radar_fixture;
 
 const QColor kGreen(0, 255, 0);
 const QColor kRings(128, 128, 64);
