@@ -15,6 +15,8 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+#include "radar_fixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -121,6 +123,27 @@ class KnobsTest : public QObject {
       QCOMPARE(ui::get_property(kWin, "lblVRM", "Caption").text(), std::string("VRM  0.1"));
       release();
     });
+  }
+
+  void a_vrm_turned_by_its_knob_and_switched_off_leaves_no_ring() {
+    int left = -1;
+    radar_fixture::with_radar(0, 12, [&] {
+      radar_fixture::click("cmdStOn");
+      radar_fixture::click("cmdVRM");
+      QVERIFY(LSTART && LVRM);
+      press(470, 990);  // right half of the VRM knob: the ring grows
+      for (int i = 0; i < 10; ++i) step();
+      release();
+      QVERIFY(qAbs(AEBLVRM[1] - 3) < 1e-9);
+      radar_fixture::click("cmdVRM");
+      QVERIFY(!LVRM);
+      const QImage img = ui::testing::grab(kWin);
+      left = 0;
+      for (int r = 0; r < img.height(); ++r)
+        for (int c = 0; c < img.width(); ++c)
+          if (img.pixelColor(c, r) == QColor(100, 200, 100)) ++left;
+    });
+    QCOMPARE(left, 0);
   }
 
   void edges_do_nothing_and_a_knob_off_only_swaps_its_picture_data() {
