@@ -93,6 +93,7 @@ class Label : public Control {
     if (spec.autosize) fit();
   }
   QWidget* widget() const override { return widget_; }
+  bool takes_clicks() const override { return bool(widget_->clicked); }
   const Properties& properties() const override;
 
   void fit() {
@@ -224,6 +225,7 @@ class Image : public Control {
   }
   QWidget* widget() const override { return widget_; }
   bool is_image() const override { return true; }
+  bool takes_clicks() const override { return bool(widget_->clicked); }
   void load() {
     widget_->image = QImage(qs(":/BITMAP/" + bitmap_));
     widget_->update();

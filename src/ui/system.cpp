@@ -70,8 +70,11 @@ class AppFilter : public QObject {
           reg.last_press = reg.last_mouse;
         else
           for (Window* w : reg.windows()) w->dragging = false;
-        // The event function sees the messages that reach a window's own surface.
+        // The event function sees the messages that reach a window's own surface. The
+        // toolkit hands a release to the window that had the press, wherever the pointer
+        // went: it counts for the window whose own area lies under the pointer, if any.
         auto* win = dynamic_cast<Window*>(obj);
+        if (win && !press) win = own_area_at(reg.last_mouse);
         if (win && !win->released && reg.event_function && me->button() == Qt::LeftButton) {
           std::string name = win->name();
           EventFunction fn = reg.event_function;

@@ -81,6 +81,36 @@ Window* top_window_of(QWidget* w) {
   return dynamic_cast<Window*>(top);
 }
 
+namespace {
+
+bool covers(Window* w, const QPoint& global) {
+  if (w->released || !w->isVisible()) return false;
+  if (!w->frameGeometry().contains(global)) return false;
+  return w->mask().isEmpty() || w->mask().contains(w->mapFromGlobal(global));
+}
+
+}  // namespace
+
+Window* own_area_at(const QPoint& global) {
+  // Topmost windows lie above the others; of two alike, the active one, else the one
+  // defined later.
+  Window* found = nullptr;
+  auto above = [](Window* a, Window* b) {
+    bool ta = a->windowFlags() & Qt::WindowStaysOnTopHint,
+         tb = b->windowFlags() & Qt::WindowStaysOnTopHint;
+    if (ta != tb) return ta;
+    return b != QApplication::activeWindow();
+  };
+  for (Window* w : Registry::get().windows())
+    if (covers(w, global) && (!found || above(w, found))) found = w;
+  if (!found) return nullptr;
+  for (QWidget* at = found->childAt(found->mapFromGlobal(global)); at && at != found;
+       at = at->parentWidget())
+    for (const auto& c : found->controls())
+      if (c->widget() == at && c->takes_clicks()) return nullptr;
+  return found;
+}
+
 void run_alt_f4(Window* w) {
   for (auto& [seq, action] : w->hot_keys) {
     if (seq == QKeySequence(Qt::ALT | Qt::Key_F4)) {

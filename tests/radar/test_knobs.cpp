@@ -2,6 +2,7 @@
 // and stepped by their repeat timer.
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -144,6 +145,43 @@ class KnobsTest : public QObject {
           if (img.pixelColor(c, r) == QColor(100, 200, 100)) ++left;
     });
     QCOMPARE(left, 0);
+  }
+
+  // Press and release through the window system, as a user's hand gives them: the
+  // toolkit hands the release to the window that had the press.
+  void a_release_off_the_radar_windows_own_area_keeps_the_knob_turning_data() {
+    QTest::addColumn<QPoint>("at");  // release point, window pixels (column, row)
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("outside the program") << QPoint(1100, 300) << false;
+    QTest::newRow("over a button") << QPoint(880, 520) << false;
+    QTest::newRow("over the zone spinner") << QPoint(900, 400) << false;
+    QTest::newRow("over the scope") << QPoint(300, 300) << true;
+    QTest::newRow("over a label without a click") << QPoint(925, 15) << true;
+  }
+
+  void a_release_off_the_radar_windows_own_area_keeps_the_knob_turning() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, ends);
+    with_radar([&] {
+      LEBL = true;
+      AEBLVRM[0] = 45;
+      QWindow* surface = ui::testing::window_widget(kWin)->windowHandle();
+      QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(890, 470));  // right half
+      QVERIFY(repeating());
+      QTest::mouseRelease(surface, Qt::LeftButton, {}, at);
+      QCOMPARE(repeating(), !ends);
+      QCOMPARE(picture("imgEBL"), std::string(ends ? "RU_C" : "RU_R"));
+      if (!ends) {
+        const double before = AEBLVRM[0];
+        step();
+        QCOMPARE(AEBLVRM[0], before + 0.5);
+      }
+      // The next release on the window itself ends it.
+      QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(300, 300));
+      QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(300, 300));
+      QVERIFY(!repeating());
+      QCOMPARE(picture("imgEBL"), std::string("RU_C"));
+    });
   }
 
   void edges_do_nothing_and_a_knob_off_only_swaps_its_picture_data() {
