@@ -295,10 +295,14 @@ void end_process(int code) {
 }
 
 void stop_message_box(const std::string& title, const std::string& text) {
-  QWidget* owner = QApplication::activeWindow();
+  // Owned by the active window and modal to it alone: the program's other windows stay
+  // usable while the box is open. Where no window of the program is active, the window
+  // of the action that shows the box owns it.
+  QWidget* owner = top_window_of(QApplication::activeWindow());
+  if (!owner) owner = Registry::get().window(event_context().window);
   QMessageBox box(QMessageBox::Critical, qs(title), qs(text), QMessageBox::Ok, owner);
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
   box.setObjectName("StopBox");
   box.exec();
 }

@@ -1,7 +1,11 @@
 // The radar window: its controls at opening, the two states and which command acts in
 // which, on the real window.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -25,6 +29,20 @@ using namespace radar_fixture;
 
 bool flag(const char* control, const char* property) {
   return ui::get_property(kWin, control, property).flag();
+}
+
+// A click as the window system gives it: a window blocked by a modal box never gets it.
+void system_click(const char* window, const char* control) {
+  QWidget* w = ui::testing::control_widget(window, control);
+  QVERIFY2(w, control);
+  QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {},
+                    w->mapTo(w->window(), w->rect().center()));
+}
+
+QMessageBox* open_box() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible()) return b;
+  return nullptr;
 }
 
 }  // namespace
@@ -162,6 +180,42 @@ class RadarTest : public QObject {
     });
     // Closed with "#" and the title (15 characters, a byte each) after the end-of-file byte.
     QCOMPARE(fs::file_size(log), std::uintmax_t(1474 + 201 * 3 + 2 + 15));
+  }
+
+  void the_end_box_of_the_panel_leaves_stand_by_usable() {
+    bool shown = false, owned_by_panel = false, modal_to_owner = false, stood_by = false;
+    bool still_open = false;
+    with_radar(45, 12, [&] {
+      click("cmdStOn");
+      QWidget* panel = ui::testing::window_widget("SplShip");
+      QVERIFY(panel);
+      panel->activateWindow();
+      QTRY_COMPARE(QApplication::activeWindow(), panel);
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* box = open_box();
+        if (!box) return;
+        poll.stop();
+        shown = true;
+        owned_by_panel = box->parentWidget() == panel;
+        modal_to_owner = box->windowModality() == Qt::WindowModal;
+        system_click(kWin, "cmdStOff");
+        stood_by = !LSTART;
+        still_open = box->isVisible();
+        box->button(QMessageBox::Ok)->click();  // whatever the checks found
+      });
+      poll.start(5);
+      NSECEXERS = 3605;
+      ui::fire_timer(kWin, "TmrRad");  // 01:00:06: the box, until it is answered
+      QVERIFY(!LSTART);
+      QVERIFY(!tables::used("MANEVR"));
+      QVERIFY(!flag("TmrRad", "Enabled"));
+    });
+    QVERIFY(shown);
+    QVERIFY(stood_by);
+    QVERIFY(still_open);
+    QVERIFY(owned_by_panel);
+    QVERIFY(modal_to_owner);
   }
 
   void zone_threshold_spinner_wraps_in_both_states() {
