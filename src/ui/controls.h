@@ -142,7 +142,8 @@ void define_spinner(const std::string& window, const SpinnerSpec& spec);
 // Runs a timer's action once, as a tick would (for stepping time).
 void fire_timer(const std::string& window, const std::string& timer);
 
-// Slider: horizontal or vertical, whole values from minimum to maximum. Setting the
+// Slider: horizontal (minimum at the left) or vertical (minimum at the top), whole
+// values from minimum to maximum. Setting the
 // value by program runs the change action; a user's movement runs the scroll action
 // while the thumb moves and the change action when the movement ends.
 struct SliderSpec {
