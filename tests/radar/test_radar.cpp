@@ -39,6 +39,26 @@ void system_click(const char* window, const char* control) {
                     w->mapTo(w->window(), w->rect().center()));
 }
 
+std::string dot(int target, int i) {
+  return "lblExo" + std::to_string(target) + "_" + std::to_string(i);
+}
+
+// Nothing of the echoes, the sweep or the trails shows in the standby picture: no
+// control of theirs is visible on the window, and the corners where they were made
+// show the border and the background.
+void no_echo_sweep_or_trail() {
+  for (int i = 1; i <= 20; ++i) QVERIFY(!flag(("lblA_" + std::to_string(i)).c_str(), "Visible"));
+  for (int k = 1; k <= 5; ++k) {
+    QVERIFY(!flag(("lblCel" + std::to_string(k)).c_str(), "Visible"));
+    for (int i = 1; i <= 10; ++i) QCOMPARE(ui::get_property(kWin, dot(k, i), "Row").num(), 800.0);
+  }
+  const QImage img = ui::testing::grab(kWin);
+  for (int r = 0; r <= 1; ++r)
+    for (int c = 0; c <= 1; ++c) QCOMPARE(img.pixelColor(c, r), QColor(128, 128, 128));
+  for (int r = 5; r <= 6; ++r)
+    for (int c = 5; c <= 6; ++c) QCOMPARE(img.pixelColor(c, r), QColor(0, 0, 0));
+}
+
 QMessageBox* open_box() {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible()) return b;
@@ -180,6 +200,54 @@ class RadarTest : public QObject {
     });
     // Closed with "#" and the title (15 characters, a byte each) after the end-of-file byte.
     QCOMPARE(fs::file_size(log), std::uintmax_t(1474 + 201 * 3 + 2 + 15));
+  }
+
+  void standby_shows_no_echo_sweep_or_trail_dot() {
+    with_radar(45, 12, [] {
+      no_echo_sweep_or_trail();
+      click("cmdStOn");
+      click("cmdEcho1");
+      for (int i = 0; i < 12; ++i) ui::fire_timer(kWin, "TmrRad");
+      QVERIFY(flag("lblCel1", "Visible"));
+      click("cmdStOff");
+      no_echo_sweep_or_trail();
+    });
+  }
+
+  // Target 1 alone is present: the other echoes never show, and a click where they were
+  // made acquires nothing.
+  void an_absent_targets_echo_never_shows_nor_takes_a_click() {
+    with_radar(45, 12, [] {
+      click("cmdStOn");
+      for (int i = 0; i < 6; ++i) ui::fire_timer(kWin, "TmrRad");
+      QWindow* surface = ui::testing::window_widget(kWin)->windowHandle();
+      for (QPoint at : {QPoint(0, 0), QPoint(1, 1)}) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+        QCOMPARE(NZAXVAT, 0);
+      }
+      for (int k = 2; k <= 5; ++k)
+        QVERIFY(!flag(("lblCel" + std::to_string(k)).c_str(), "Visible"));
+    });
+  }
+
+  // Switched on, a trail grows by one dot per 6-second step; the dots not yet reached
+  // stay parked below the window.
+  void older_trail_dots_stay_parked_for_the_first_nine_steps() {
+    with_radar(45, 12, [] {
+      click("cmdStOn");
+      click("cmdEcho1");
+      for (int step = 1; step <= 9; ++step) {
+        for (int i = 0; i < 6; ++i) ui::fire_timer(kWin, "TmrRad");
+        for (int i = 1; i <= 10; ++i) {
+          const double row = ui::get_property(kWin, dot(1, i), "Row").num();
+          QVERIFY2(i <= step ? row > 40 && row < 720 : row == 800,
+                   (std::to_string(step) + ": dot " + std::to_string(i)).c_str());
+        }
+        const QImage img = ui::testing::grab(kWin);
+        for (int r = 5; r <= 6; ++r)
+          for (int c = 5; c <= 6; ++c) QCOMPARE(img.pixelColor(c, r), QColor(0, 0, 0));
+      }
+    });
   }
 
   void the_end_box_of_the_panel_leaves_stand_by_usable() {
