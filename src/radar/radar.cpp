@@ -245,7 +245,7 @@ void DEFINERADAR() {
                        .fore = WHITE,
                        .back = ACLRBUT,
                        .align = ui::Align::centre,
-                       .border = true});
+                       .sunken = true});
   ui::define_spinner(W, {.name = "spnZoneA",
                          .row = 390,
                          .col = 890,

@@ -28,8 +28,9 @@ struct LabelSpec {
   Align align = Align::left;
   bool wrap = false;
   bool autosize = false;  // sized to its text
-  bool border = false;
-  bool blink = false;  // text shown and hidden every 500 ms
+  bool border = false;    // a one-pixel black frame
+  bool sunken = false;    // the client edge: a two-pixel sunken edge, the text inset by it
+  bool blink = false;     // text shown and hidden every 500 ms
   std::string tooltip;
   Action on_click;  // runs on the left button going down
 };

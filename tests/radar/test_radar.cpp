@@ -98,6 +98,14 @@ class RadarTest : public QObject {
       QCOMPARE(text("lblOwnCurs"), std::string("Course:"));
       QCOMPARE(text("lblOwnSp"), std::string("Speed :"));
       QCOMPARE(text("lblExe"), std::string("Встречные курсы"));
+      // The zone threshold in its sunken client edge (50 x 28 at row 390, column 840).
+      const QImage img = ui::testing::grab(kWin);
+      QCOMPARE(img.pixelColor(845, 390), QColor(128, 128, 128));
+      QCOMPARE(img.pixelColor(845, 391), QColor(64, 64, 64));
+      QCOMPARE(img.pixelColor(845, 416), QColor(192, 192, 192));
+      QCOMPARE(img.pixelColor(845, 417), QColor(255, 255, 255));
+      QCOMPARE(img.pixelColor(840, 400), QColor(128, 128, 128));
+      QCOMPARE(img.pixelColor(889, 400), QColor(255, 255, 255));
       QCOMPARE(text("lblZoneA"), std::string(" 3.0"));
       for (const char* t : {"TmrRad", "tmrAnt", "tmrDU"}) QVERIFY(!flag(t, "Enabled"));
       QVERIFY(!flag("imgEcho", "Visible"));

@@ -310,6 +310,29 @@ class ShipTest : public QObject {
     QCOMPARE(prop("lblTelInd1", "Caption").text(), std::string("\u00D8"));
   }
 
+  // The readouts stand in the sunken client edge: shadow and dark shadow at the top
+  // left, highlight and light at the bottom right.
+  void readouts_have_the_sunken_edge() {
+    const QImage img = ui::testing::grab(P);
+    const struct {
+      const char* name;
+      int col, row, width, height;
+    } readouts[] = {
+        {"lblCurs", 30, 60, 115, 30}, {"lblSetC", 30, 95, 95, 30}, {"lblV", 60, 280, 100, 30}};
+    for (const auto& l : readouts) {
+      const int mid = l.col + l.width / 2, right = l.col + l.width - 1;
+      const int bottom = l.row + l.height - 1;
+      QVERIFY2(img.pixelColor(mid, l.row) == QColor(128, 128, 128), l.name);
+      QVERIFY2(img.pixelColor(mid, l.row + 1) == QColor(64, 64, 64), l.name);
+      QVERIFY2(img.pixelColor(mid, bottom - 1) == QColor(192, 192, 192), l.name);
+      QVERIFY2(img.pixelColor(mid, bottom) == QColor(255, 255, 255), l.name);
+      QVERIFY2(img.pixelColor(l.col, l.row + 10) == QColor(128, 128, 128), l.name);
+      QVERIFY2(img.pixelColor(l.col + 1, l.row + 10) == QColor(64, 64, 64), l.name);
+      QVERIFY2(img.pixelColor(right - 1, l.row + 10) == QColor(192, 192, 192), l.name);
+      QVERIFY2(img.pixelColor(right, l.row + 10) == QColor(255, 255, 255), l.name);
+    }
+  }
+
   // The rudder lever colours the indicator through its change action when set by program.
   void rudder_indicator() {
     if (LAVTO) SETAVTO();
