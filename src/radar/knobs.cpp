@@ -1,10 +1,10 @@
 // The EBL and VRM knobs, worked through the program-wide event function.
 #include <cmath>
 
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "ui/system.h"
-#include "ui/text.h"
 #include "ui/window.h"
 
 namespace {
@@ -27,7 +27,7 @@ bool PRESSKNOB(const char* image, double col, double step) {
 
 }  // namespace
 
-ui::Array DISPLAYCOORDS(const std::string& window, bool withtitle) {
+base::Array DISPLAYCOORDS(const std::string& window, bool withtitle) {
   ui::Point p = ui::cursor_position();
   ui::Size frame = ui::frame_size();
   double row = p.row - ui::get_property(window, "", "Row").num() - frame.height;
@@ -39,7 +39,7 @@ ui::Array DISPLAYCOORDS(const std::string& window, bool withtitle) {
 int MYEVENTS(const std::string& window, int message, long long wparam, long long lparam) {
   if ((message == ui::kLeftButtonDown || message == ui::kLeftButtonUp) && window == "WinMain" &&
       ui::window_exists("WinMain")) {
-    ui::Array at = DISPLAYCOORDS(window);
+    base::Array at = DISPLAYCOORDS(window);
     double row = at[0].num(), col = at[1].num();
     if (message == ui::kLeftButtonDown) {
       // Both knobs share the band of the EBL knob.
@@ -73,7 +73,7 @@ void TIMERDU(const std::string& knob, double step) {
     if (std::abs(range) < 1e-9) range = 0;
     AEBLVRM[1] = range;
     vrm_ring(range, ACLRLINE);
-    ui::set_property("WinMain", "lblVRM", "Caption", "VRM " + ui::number_to_text(range, 4, 1));
+    ui::set_property("WinMain", "lblVRM", "Caption", "VRM " + base::number_to_text(range, 4, 1));
     REFRESHRADAR();
   }
 }
