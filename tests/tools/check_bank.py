@@ -121,8 +121,9 @@ def check_html(path, faults):
             line.encode("cp1251")
         except UnicodeEncodeError as e:
             faults.append("%s: %r is not in Windows-1251" % (where, line[e.start:e.end]))
-        if len(line) > MAX_LINE:
-            faults.append("%s: %d characters (at most %d)" % (where, len(line), MAX_LINE))
+        shown = re.sub(r"<[^>]*>", "", line)  # markup takes no room on the page
+        if len(shown) > MAX_LINE:
+            faults.append("%s: %d characters shown (at most %d)" % (where, len(shown), MAX_LINE))
         for bad in ("[QUE", "[DESCR]", "<script", "http:", "https:", "url("):
             if bad in line.lower() or bad in line:
                 faults.append("%s: holds %r" % (where, bad))
