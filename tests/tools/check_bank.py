@@ -73,6 +73,9 @@ def check_block(num, body, faults, stats):
         faults.append(where + ": pattern %r must be 0/1 with at least one 1" % pattern)
     if not rule or len(rule) > MAX_RULE:
         faults.append(where + ": rule %r empty or longer than %d" % (rule, MAX_RULE))
+    if '"' in rule or "'" in rule:
+        # the rule may travel in a question record, where a quote would join lines
+        faults.append(where + ": rule %r holds a quote character" % rule)
     text, options, seen_blank = [], [], False
     for no, line in rest[2:]:
         m = re.match(r"(\d)\. ", line)
