@@ -183,6 +183,12 @@ Window* top_window_of(QWidget* w);
 // The program's window whose own area lies at a screen point: the window there, when
 // the point is not over one of its controls that takes clicks; null otherwise.
 Window* own_area_at(const QPoint& global);
+
+// Puts a shown top-level in front of the windows of its band (ordinary, topmost, modal)
+// and keeps every higher band above it.
+void bring_to_front(QWidget* top_level);
+// The program's shown top-levels as the layer stacked them, bottom to top.
+std::vector<QWidget*> stacking_order();
 void run_alt_f4(Window* w);
 
 }  // namespace ui::detail

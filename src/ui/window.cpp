@@ -83,27 +83,25 @@ Window* top_window_of(QWidget* w) {
 
 namespace {
 
-bool covers(Window* w, const QPoint& global) {
-  if (w->released || !w->isVisible()) return false;
-  if (!w->frameGeometry().contains(global)) return false;
+bool covers(QWidget* w, const QPoint& global) {
+  if (!w->isVisible() || !w->frameGeometry().contains(global)) return false;
   return w->mask().isEmpty() || w->mask().contains(w->mapFromGlobal(global));
 }
 
 }  // namespace
 
 Window* own_area_at(const QPoint& global) {
-  // Topmost windows lie above the others; of two alike, the active one, else the one
-  // defined later.
-  Window* found = nullptr;
-  auto above = [](Window* a, Window* b) {
-    bool ta = a->windowFlags() & Qt::WindowStaysOnTopHint,
-         tb = b->windowFlags() & Qt::WindowStaysOnTopHint;
-    if (ta != tb) return ta;
-    return b != QApplication::activeWindow();
-  };
-  for (Window* w : Registry::get().windows())
-    if (covers(w, global) && (!found || above(w, found))) found = w;
-  if (!found) return nullptr;
+  // The window in front at that point, in the layer's own order; a message box there
+  // is no window's own area.
+  const std::vector<QWidget*> z = stacking_order();
+  QWidget* top = nullptr;
+  for (auto it = z.rbegin(); it != z.rend() && !top; ++it)
+    if (covers(*it, global)) top = *it;
+  if (!top)  // shown before the layer kept its order
+    for (Window* w : Registry::get().windows())
+      if (covers(w, global)) top = w;
+  auto* found = dynamic_cast<Window*>(top);
+  if (!found || found->released) return nullptr;
   for (QWidget* at = found->childAt(found->mapFromGlobal(global)); at && at != found;
        at = at->parentWidget())
     for (const auto& c : found->controls())
@@ -283,7 +281,7 @@ bool window_exists(const std::string& window) {
 void show_window_without_waiting(const std::string& window) {
   Window* w = Registry::get().window_or_throw(window);
   w->show();
-  w->raise();
+  bring_to_front(w);
   w->activateWindow();
   if (w->spec.on_init) run_action(w->name(), "", w->spec.on_init);
 }
