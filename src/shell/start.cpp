@@ -48,8 +48,19 @@ void MAIN() {
   PATHTMP = root + "/rdr-" + ui::user_id_text() + "/";
   if (ui::change_folder(PATHTMP) != 0) ui::make_private_folder(PATHTMP);
   if (!ui::private_folder_usable(PATHTMP)) {
-    std::string fresh = ui::make_unique_private_folder(root, "rdr-" + ui::user_id_text());
-    if (!fresh.empty()) PATHTMP = fresh + "/";
+    std::string why;
+    std::string fresh = ui::make_unique_private_folder(root, "rdr-" + ui::user_id_text(), &why);
+    std::string fault = ui::private_folder_fault(PATHTMP);
+    if (!fresh.empty()) {
+      PATHTMP = fresh + "/";
+    } else if (!fault.empty()) {
+      // Exit empties the scratch folder: in a folder that is not the user's own that
+      // would delete someone else's files.
+      ui::stop_message_box(
+          CNAMEAPP, "Временная папка " + PATHTMP + " не может быть использована: " + fault +
+                        ", а новую создать не удалось (" + why + ").\nРабота программы завершена.");
+      ui::end_process(0);
+    }
   }
   ui::change_folder(PATHAPP.empty() ? "/" : PATHAPP);
 

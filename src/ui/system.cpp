@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -201,15 +202,31 @@ bool private_folder_usable(const std::string& folder) {
   return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
+std::string private_folder_fault(const std::string& folder) {
+  struct stat st;
+  std::string f = folder;
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  if (::lstat(f.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) return "это символическая ссылка";
+  if (!S_ISDIR(st.st_mode)) return "это не папка";
+  if (st.st_uid != ::getuid()) return "папка принадлежит другому пользователю";
+  if ((st.st_mode & 077) != 0) return "папка открыта другим пользователям";
+  return {};
+}
+
 void make_private_folder(const std::string& folder) {
   ::mkdir(folder.c_str(), 0700);
 }
 
-std::string make_unique_private_folder(const std::string& parent, const std::string& stem) {
+std::string make_unique_private_folder(const std::string& parent, const std::string& stem,
+                                       std::string* why) {
   std::string templ = parent + "/" + stem + "-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back(0);
-  if (!::mkdtemp(buf.data())) return {};
+  if (!::mkdtemp(buf.data())) {
+    if (why) *why = std::strerror(errno);
+    return {};
+  }
   return std::string(buf.data());
 }
 
