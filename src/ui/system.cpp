@@ -23,10 +23,10 @@
 #include <exception>
 #include <functional>
 
+#include "base/text.h"
 #include "ui/internal.h"
 #include "ui/system.h"
 #include "ui/testing.h"
-#include "ui/text.h"
 
 namespace ui {
 
