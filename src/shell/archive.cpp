@@ -18,7 +18,12 @@ namespace {
 
 // However a damaged archive describes its members, extraction writes at most the
 // archive's own size plus this much (blank padding of cut-short members included).
+// The fuzz build allows less, so that each of its runs stays cheap.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr std::uint64_t kSlack = 64ull << 10;
+#else
 constexpr std::uint64_t kSlack = 64ull << 20;
+#endif
 constexpr std::int64_t kSizeCap = std::int64_t{1} << 60;  // keeps sums of two in range
 constexpr const char* kScratch = "compr.tmp";
 
@@ -59,7 +64,12 @@ bool read_whole(const std::string& path, std::string& bytes) {
 }
 
 void refuse(const std::string& archive, const std::string& fault) {
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION  // a fuzzer's every run would print one
   std::fprintf(stderr, "orvex: archive %s: %s\n", archive.c_str(), fault.c_str());
+#else
+  (void)archive;
+  (void)fault;
+#endif
 }
 
 // A member name is a file name, never a path.
