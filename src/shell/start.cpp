@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "shell/buttonpaint.h"
+#include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/sections.h"
 #include "tables/table.h"
@@ -16,8 +17,11 @@ void ENSUREFOLDER(const std::string& folder) {
   if (ui::change_folder(folder) != 0) ui::make_folder(folder);
 }
 
+// The desktop's program for help files, else the viewer the program is installed with;
+// a help that cannot be shown says why instead of doing nothing.
 void OPENHELP() {
-  ui::shell_open("Orvex.chm");
+  std::string why = ui::open_document("Orvex.chm", "application/vnd.ms-htmlhelp", {"xchm"});
+  if (!why.empty()) MSG2(CNAMEAPP, "Справка не может быть показана:\r\n" + why + ".");
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ void add_shutdown_action(std::function<void()> action);
 void stop_message_box(const std::string& title, const std::string& text);
 void warning_beep();
 void shell_open(const std::string& document);  // file in the current folder, or a URL
+// Opens a local document (relative to the current folder) with the desktop's handler for
+// its type (xdg-open, when xdg-mime names one), else with the first of the viewers that
+// starts; each runs detached. Empty when a viewer was started, otherwise why none was
+// (in Russian, for the user; it may hold a line break).
+std::string open_document(const std::string& path, const std::string& mime_type,
+                          const std::vector<std::string>& viewers);
 
 // Files and folders. Paths use "/".
 std::string executable_path();

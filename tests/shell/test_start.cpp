@@ -227,6 +227,48 @@ TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgram) {
   }
 }
 
+// Reports the message box's text once it shows and closes it.
+void answer_message_box() {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    if (!ui::window_exists("WinMsg")) return;
+    poll->stop();
+    std::string text = ui::get_property("WinMsg", "lblMess", "Caption").text();
+    std::fprintf(stderr, "message [%s]\n", text.c_str());
+    ui::release_window("WinMsg");
+  });
+  poll->start(5);
+}
+
+TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
+  struct Case {
+    const char* what;
+    bool with_file;
+    const char* reason;
+  } cases[] = {
+      {"no help file", false, "файл [^]]*/Orvex.chm не найден"},
+      {"no program for it", true, "нет программы для файлов application/vnd.ms-htmlhelp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("help");
+    if (c.with_file) touch(site.app / "Orvex.chm");
+    fs::path bare = site.root / "bin";  // a PATH without an opener or a viewer
+    fs::create_directories(bare);
+    EXPECT_EXIT(
+        {
+          setenv("PATH", bare.c_str(), 1);
+          run_program(site, [] {
+            answer_message_box();
+            click("TitbtnS");
+            click("TitbtnC");
+          });
+        },
+        ::testing::ExitedWithCode(0),
+        std::string("message \\[Справка не может быть показана:[^]]*") + c.reason);
+  }
+}
+
 TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
   Site site("second");
   Site other("second-other");
