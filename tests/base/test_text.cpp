@@ -57,6 +57,21 @@ TEST(Files, ListFilesGivesPlainFilesMatchingTheMask) {
   EXPECT_EQ(names("*.*"), (std::vector<std::string>{"B.PCG", "a.pcg", "c.txt", "noext"}));
   EXPECT_EQ(ui::list_files(dir.string(), "a.pcg").at(0).size, 5);
   EXPECT_TRUE(ui::list_files((dir / "missing").string(), "*.*").empty());
+}
+
+TEST(Files, ListFilesGivesNamesInCaseInsensitiveNameOrder) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "orvex-list-order";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Created out of order, so that no file system hands them back sorted by chance.
+  const std::vector<std::string> sorted = {"A.mvr",      "a1.mvr",        "b.mvr",
+                                           "Zeta.mvr",   "_x.mvr",        "ёж_01.mvr",
+                                           "АЗИМУТ.mvr", "баркас_02.mvr", "Яхта.mvr"};
+  for (int i : {4, 8, 0, 6, 2, 7, 1, 5, 3}) std::ofstream(dir / sorted[std::size_t(i)]) << "x";
+  std::vector<std::string> names;
+  for (const auto& f : ui::list_files(dir.string(), "*.mvr")) names.push_back(f.name);
+  EXPECT_EQ(names, sorted);
   EXPECT_EQ(ui::file_name_without_folder("/x/y/z.mvr"), "z.mvr");
 }
 

@@ -183,8 +183,9 @@ class ExerciseTest : public QObject {
 
   void opening_shows_the_first_set_and_no_exercises() {
     with_selection([] {
+      QCOMPARE(APCG, (std::vector<std::string>{"ALPHA", "BRAVO", "JUNK", "NOCEL"}));
       QCOMPARE(sets()->count(), 4);
-      QCOMPARE(sets()->currentText().toStdString(), APCG.front());
+      QCOMPARE(sets()->currentText().toStdString(), std::string("ALPHA"));
       QCOMPARE(list()->count(), 0);
       QTRY_VERIFY(ui::testing::control_widget("frmExerc", "txtFIO")->hasFocus());
       QVERIFY(tables::used("EXES") && tables::used("EXESCEL"));
@@ -220,11 +221,10 @@ class ExerciseTest : public QObject {
   void choosing_the_shown_set_again_reloads_it() {
     with_selection([] {
       choose_set(sets()->currentIndex());
-      int first = list()->count();
-      QVERIFY(first > 0 || APCG.front() == "JUNK" || APCG.front() == "NOCEL");
+      QCOMPARE(list()->count(), 2);  // ALPHA, the first set by name
       list()->clear();
       choose_set(sets()->currentIndex());
-      QCOMPARE(list()->count(), first);
+      QCOMPARE(list()->count(), 2);
     });
   }
 
