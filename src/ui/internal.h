@@ -42,8 +42,15 @@ class Properties {
   Properties& inherit(const Properties& base);
   const std::pair<Getter, Setter>* find(const std::string& name) const;
 
+  // Properties addressed with an index (a grid's "ITEM" with a row number).
+  using IndexedGetter = std::function<Array(const Control&, int)>;
+  using IndexedSetter = std::function<void(Control&, int, const Array&)>;
+  Properties& add_indexed(const std::string& name, IndexedGetter get, IndexedSetter set = nullptr);
+  const std::pair<IndexedGetter, IndexedSetter>* find_indexed(const std::string& name) const;
+
  private:
   std::unordered_map<std::string, std::pair<Getter, Setter>> entries_;
+  std::unordered_map<std::string, std::pair<IndexedGetter, IndexedSetter>> indexed_;
 };
 
 class Control {

@@ -51,6 +51,11 @@ void set_property(const std::string& window, const std::string& control, const s
                   const Value& value);
 Value call_method(const std::string& window, const std::string& control, const std::string& name,
                   const Array& args = {});
+// Properties addressed with an index, whose values are arrays (a grid's "ITEM").
+Array get_property_at(const std::string& window, const std::string& control,
+                      const std::string& name, int index);
+void set_property_at(const std::string& window, const std::string& control, const std::string& name,
+                     int index, const Array& value);
 bool control_exists(const std::string& window, const std::string& control);
 void set_focus(const std::string& window, const std::string& control);
 

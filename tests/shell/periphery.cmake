@@ -1,0 +1,1 @@
+orvex_qtest(test_grid ${CMAKE_CURRENT_LIST_DIR}/test_grid.cpp)
