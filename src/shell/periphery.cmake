@@ -2,4 +2,5 @@
 # input dialog, menus and small native services.
 target_sources(orvex_system PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
 )

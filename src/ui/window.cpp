@@ -96,6 +96,7 @@ void run_alt_f4(Window* w) {
 
 Window::Window(const WindowSpec& s, QWidget* owner) : QWidget(owner), spec(s), name_(s.name) {
   Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+  if (s.caption) flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (s.topmost) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setAttribute(Qt::WA_DeleteOnClose, false);

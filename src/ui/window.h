@@ -18,8 +18,9 @@ struct WindowSpec {
   Colour back{192, 192, 192};
   std::string icon;  // bitmap/icon resource name; empty for none
   bool topmost = false;
-  bool modal = false;  // the program's other windows take no input while it is open
-  bool main = false;   // the application's main window; others are owned by it
+  bool modal = false;    // the program's other windows take no input while it is open
+  bool main = false;     // the application's main window; others are owned by it
+  bool caption = false;  // the window system's caption bar with the title, no system menu
   Action on_init, on_release, on_click;
 };
 
