@@ -22,6 +22,7 @@ struct WindowSpec {
   bool main = false;     // the application's main window; others are owned by it
   bool caption = false;  // the window system's caption bar with the title, no system menu
   Action on_init, on_release, on_click;
+  std::function<void(int)> on_menu_command;  // the command of a chosen menu item
 };
 
 void define_window(const WindowSpec& spec);

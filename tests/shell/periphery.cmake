@@ -1,2 +1,3 @@
 orvex_qtest(test_grid ${CMAKE_CURRENT_LIST_DIR}/test_grid.cpp)
 orvex_qtest(test_msgbox ${CMAKE_CURRENT_LIST_DIR}/test_msgbox.cpp)
+orvex_qtest(test_native ${CMAKE_CURRENT_LIST_DIR}/test_native.cpp)
