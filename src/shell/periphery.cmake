@@ -4,4 +4,5 @@ target_sources(orvex_system PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/native.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/inputrec.cpp
 )

@@ -184,6 +184,14 @@ void define_control(const std::string& window, const Spec& spec) {
 }
 
 Window* top_window_of(QWidget* w);
+
+// Input controls: got-focus and lost-focus actions run for the (window, control) of
+// the widget, and the background ("BackColor") lives in the widget's palette.
+void watch_focus(QWidget* widget, Window* window, const std::string& control, const Action& got,
+                 const Action& lost);
+void set_input_back(QWidget* widget, Colour back);
+Colour input_back(const QWidget* widget);
+void style_input(QWidget* widget, const Font& font, Colour back, Colour fore);
 void run_alt_f4(Window* w);
 
 }  // namespace ui::detail
