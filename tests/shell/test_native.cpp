@@ -183,6 +183,7 @@ class NativeTest : public QObject {
   void menu_bar_gradient_and_solid_background() {
     ui::MenuColours t = ui::menu_colour_table();
     t[0] = t[1] = 0x336699;
+    t[5] = t[6] = 0x22CC44;  // the selected bar item
     ui::set_menu_colour_table(t);
     ui::WindowSpec w;
     w.name = kWin;
@@ -195,6 +196,12 @@ class NativeTest : public QObject {
     auto* bar = ui::testing::window_widget(kWin)->findChild<QMenuBar*>();
     QVERIFY(bar);
     QCOMPARE(bar->grab().toImage().pixelColor(bar->width() - 3, 2), colour(0x336699));
+    QAction* help = bar->actions()[1];
+    bar->setActiveAction(help);
+    QRect r = bar->actionGeometry(help);
+    QCOMPARE(bar->grab().toImage().pixelColor(r.left() + 1, r.top() + 1), colour(0x22CC44));
+    bar->setActiveAction(nullptr);
+    close_popups();
 
     MENUBACKCOLOR(ui::window_handle(kWin), {200, 10, 20}, false);
     QCOMPARE(bar->grab().toImage().pixelColor(bar->width() - 3, 2), QColor(200, 10, 20));
