@@ -192,6 +192,11 @@ void watch_focus(QWidget* widget, Window* window, const std::string& control, co
 void set_input_back(QWidget* widget, Colour back);
 Colour input_back(const QWidget* widget);
 void style_input(QWidget* widget, const Font& font, Colour back, Colour fore);
+// Puts a shown top-level in front of the windows of its band (ordinary, topmost, modal)
+// and keeps every higher band above it.
+void bring_to_front(QWidget* top_level);
+// The program's shown top-levels as the layer stacked them, bottom to top.
+std::vector<QWidget*> stacking_order();
 void run_alt_f4(Window* w);
 
 }  // namespace ui::detail
