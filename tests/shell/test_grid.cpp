@@ -192,6 +192,28 @@ class GridTest : public QObject {
     QCOMPARE(table->item(0, 1)->text(), QString("z"));
   }
 
+  // Rewriting every row repaints the grid once, when drawing resumes.
+  void sort_repaints_once() {
+    QStringList many;
+    for (int i = 0; i < 40; ++i) many << QString("row %1").arg((i * 17) % 40, 2, 10, QChar('0'));
+    make_grid(many);
+    ui::show_window_without_waiting(kWin);
+    auto* table = qobject_cast<QTableWidget*>(ui::testing::control_widget(kWin, kGrid));
+    QCoreApplication::processEvents();
+    struct Count : QObject {
+      int paints = 0;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+      }
+    } count;
+    table->viewport()->installEventFilter(&count);
+    GRIDSORT(kWin, kGrid, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(count.paints, 1);
+    QCOMPARE(column(2).front(), QString("row 00"));
+  }
+
   void marks_data() {
     QTest::addColumn<std::vector<int>>("before");
     QTest::addColumn<int>("mode");
