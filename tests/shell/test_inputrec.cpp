@@ -86,6 +86,9 @@ class InputRecTest : public QObject {
     ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
   }
 
+  // A screen 800 pixels wide unless a case asks for another.
+  void init() { ui::set_screen_size_for_tests(800, 600); }
+
   void cleanup() {
     ui::set_screen_size_for_tests(0, 0);
     ui::release_window("WinMsg");
