@@ -17,7 +17,7 @@ const char* kWin = "WinEdit";
 
 // How each field of the open dialog is read back by save.
 enum class Reads { nothing, heading, check, date, choice, number, text, memo };
-std::vector<Reads> AREADS;
+std::vector<Reads> field_reads;
 
 std::string num(int i) {
   return std::to_string(i);
@@ -76,7 +76,7 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
   };
   const ui::Action got = lit(true, field), lost = lit(false, field);
 
-  AREADS.assign(std::size_t(n), Reads::nothing);
+  field_reads.assign(std::size_t(n), Reads::nothing);
   for (int i = 1; i <= n; ++i) {
     const RecValue& value = values.at(std::size_t(i - 1));
     const RecFormat fmt =
@@ -88,7 +88,7 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
     const auto* callback = std::get_if<std::function<ui::Value()>>(&fmt);
     const std::size_t first_len = list && !list->empty() ? ui::text_length(list->front()) : 0;
     const double cw = (number && *number > 50) || first_len > 25 ? 200 * k : 100 * k;
-    auto& reads = AREADS[std::size_t(i - 1)];
+    auto& reads = field_reads[std::size_t(i - 1)];
 
     if (value.absent()) {
       ui::define_label(kWin, {.name = label,
@@ -355,7 +355,7 @@ void INPUTRECOK(std::vector<RecValue>& result, const std::vector<RecValidator>& 
   for (int i = 1; i <= n; ++i) {
     const std::string control = "Control_" + num(i);
     const Reads reads =
-        std::size_t(i - 1) < AREADS.size() ? AREADS[std::size_t(i - 1)] : Reads::nothing;
+        std::size_t(i - 1) < field_reads.size() ? field_reads[std::size_t(i - 1)] : Reads::nothing;
     auto v = [&] { return ui::get_property(kWin, control, "Value"); };
     RecValue& r = result[std::size_t(i - 1)];
     switch (reads) {
