@@ -351,8 +351,10 @@ class GridTest : public QObject {
     // Column 10 and column 11 order the rows differently from column 1.
     for (int r = 0; r < 3; ++r) {
       ui::Array row;
-      for (int c = 1; c <= 11; ++c)
-        row.push_back(c == 10 ? 3 - r : c == 11 ? (r == 1 ? 0 : r + 5) : r);
+      for (int c = 1; c <= 11; ++c) {
+        const double v = c == 10 ? 3 - r : c == 11 ? (r == 1 ? 0 : r + 5) : r;
+        row.emplace_back(v);
+      }
       g.rows.push_back(row);
     }
     ui::define_grid(kWin, g);
