@@ -29,7 +29,7 @@ struct LabelSpec {
   bool wrap = false;
   bool autosize = false;  // sized to its text
   bool border = false;
-  bool blink = false;  // text shown and hidden every 500 ms
+  bool blink = false;  // shown and hidden every 500 ms
   std::string tooltip;
   Action on_click;  // runs on the left button going down
 };
