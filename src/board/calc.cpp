@@ -146,6 +146,7 @@ RelativeMotion RASM() {
   else if (dm > d1)
     dm = d1;
   ui::set_property(W, "txtDM", "Value", dm);
+  if (ADKRO.empty() || !ACELPL) return *AOTNPL2;  // no observed track yet
 
   // The earliest sample within the distance, not the last one of a longer track; when
   // none lies within it (DKR was rounded down), the CPA sample.

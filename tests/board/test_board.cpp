@@ -1,6 +1,7 @@
 // The manoeuvring board on its real window: typing into the masked fields, leaving
 // them, pressing the buttons, and reading back results, markers, drawings and pixels.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -54,8 +55,12 @@ bool enabled(const std::string& control) {
 void type(const std::string& field, const std::string& text) {
   QWidget* w = widget(field);
   QVERIFY2(w, field.c_str());
+  // A click into the field that has the focus only places the cursor.
+  const bool had = w->hasFocus();
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
   QTRY_VERIFY2(w->hasFocus(), field.c_str());
+  if (had) QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QVERIFY2(static_cast<QLineEdit*>(w)->hasSelectedText(), field.c_str());
   QTest::keyClicks(w, QString::fromStdString(text));
 }
 
