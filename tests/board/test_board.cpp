@@ -299,31 +299,59 @@ class BoardTest : public QObject {
     }));
   }
 
-  // The stored drawings of case A and its first manoeuvre, in order, colour and width.
+  // The stored drawings of case A and its first manoeuvre: every element of the
+  // construction in order, with its ends, colour, width and tip mark.
   void drawings_come_in_the_order_of_the_construction() {
     QVERIFY(with_board([] {
       target("0", "12", {"0000", "45", "8"}, {"0006", "44", "7"});
       manoeuvre("60", "12", "4");
       const auto lines = ui::testing::stored_lines(kWin);
-      // Own vector (line and two mark strokes), 300 track steps, relative, own and target
-      // vectors of the triangle; new own vector twice, target vector, new relative vector,
-      // and the manoeuvre track of 201 samples and one step out of the square.
-      QCOMPARE(int(lines.size()), 3 + 300 + 3 * 3 + 3 * 4 + 202);
-      auto width = [&](int i) { return lines[std::size_t(i)][4]; };
-      QCOMPARE(width(0), 2);
-      QCOMPARE(width(1), 4);
-      QCOMPARE(width(3), 1);
-      QCOMPARE(width(302), 1);
-      QCOMPARE(width(303), 2);
-      QCOMPARE(width(3 + 300 + 9 + 12 - 1), 4);
-      QCOMPARE(width(3 + 300 + 9 + 12), 1);
-      // Every track step starts at T1, every manoeuvre step at TM.
-      for (int i = 3; i < 303; ++i) {
-        QCOMPARE(lines[std::size_t(i)][0], 150);
-        QCOMPARE(lines[std::size_t(i)][1], 489);
-      }
-      QCOMPARE(lines.back()[0], 225);
-      QCOMPARE(lines.back()[1], 393);
+      const auto pens = ui::testing::stored_line_pens(kWin);
+      const QColor red(255, 0, 0), blue(0, 0, 255), black(0, 0, 0), magenta(255, 0, 255);
+      const Point c{320, 320}, t1{150.2943725152286, 489.7056274847714};
+      const Point tm{225.53436141477727, 393.4028332864939};
+      const Point r = ray(t1, 232.0, 10.1 * 3), o = ray(t1, 180, 36);
+      const Point o2 = ray(tm, 240, 36), r2 = ray(o2, 306.0, 9.8 * 3);
+      std::size_t i = 0;
+      auto at = [](Point p, int row, int col) {
+        return std::abs(int(p.row) - row) <= 1 && std::abs(int(p.col) - col) <= 1;
+      };
+      // A vector: its line of width 2 and the two strokes of its tip mark, width 4,
+      // over the 10 pixels that end 5 short of the tip.
+      auto vector = [&](const char* what, Point from, Point to, QColor pen) {
+        QVERIFY2(i + 3 <= lines.size(), what);
+        const auto& l = lines[i];
+        QVERIFY2(at(from, l[0], l[1]) && at(to, l[2], l[3]), what);
+        QVERIFY2(l[4] == 2 && pens[i] == pen, what);
+        const double len = std::hypot(to.row - from.row, to.col - from.col);
+        const Point tip5{to.row + (from.row - to.row) * 5 / len,
+                         to.col + (from.col - to.col) * 5 / len};
+        const auto& m2 = lines[i + 2];
+        QVERIFY2(lines[i + 1][4] == 4 && m2[4] == 4 && pens[i + 1] == pen && pens[i + 2] == pen,
+                 what);
+        QVERIFY2(at(tip5, m2[2], m2[3]), what);
+        i += 3;
+      };
+      // A track: one line of width 1 from its start to each step.
+      auto track = [&](const char* what, Point from, int steps, QColor pen) {
+        QVERIFY2(i + std::size_t(steps) <= lines.size(), what);
+        for (int k = 0; k < steps; ++k, ++i) {
+          QVERIFY2(lines[i][0] == int(from.row) && lines[i][1] == int(from.col), what);
+          QVERIFY2(lines[i][4] == 1 && pens[i] == pen, what);
+        }
+      };
+      vector("own vector at the centre", c, ray(c, 0, 36), blue);
+      track("observed track", t1, 300, red);
+      QVERIFY(at(ray(t1, 232.0, 10.1 * 30), lines[i - 1][2], lines[i - 1][3]));
+      vector("relative vector", t1, r, red);
+      vector("own vector of the triangle", o, t1, blue);
+      vector("target vector", o, r, black);
+      vector("new own vector at the centre", c, ray(c, 60, 36), blue);
+      vector("new own vector of the triangle", o2, tm, blue);
+      vector("target vector of the new triangle", o2, r2, black);
+      vector("new relative vector", tm, r2, magenta);
+      track("manoeuvre track", tm, 202, magenta);
+      QCOMPARE(i, lines.size());
     }));
   }
 
