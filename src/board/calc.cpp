@@ -91,7 +91,8 @@ std::optional<CpaResult> RASDKR(int kind) {
   for (int t = STEP; t <= horizon; t += STEP) {
     const BoardPoint p = RAY(start, motion.course, motion.speed * t / 3600, MPL, pen, 1, 1);
     if (!INSQUARE(p)) break;
-    samples.push_back({t, int(ROUNDTO(LENGTH(centre, p), 0)), p.row, p.col});
+    // Whole pixels, halves away from zero.
+    samples.push_back({t, int(std::round(LENGTH(centre, p))), p.row, p.col});
   }
   if (samples.empty()) return std::nullopt;  // the first step already left the square
   const TrackSample* cpa = &samples.front();
