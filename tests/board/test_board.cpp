@@ -413,18 +413,26 @@ class BoardTest : public QObject {
     QTest::addColumn<int>("samples");
     QTest::addColumn<double>("row");  // of the last sample
     QTest::addColumn<double>("col");
+    QTest::addColumn<bool>("left");  // the track left the square before its horizon
     QTest::newRow("north to row 25")
         << QStringList{"0", "12", "0000", "0", "1", "0006", "0", "1.5"} << "0.0"
-        << "5.0" << 530 << 25.0 << 320.0;
+        << "5.0" << 530 << 25.0 << 320.0 << true;
     QTest::newRow("south to row 615")
         << QStringList{"0", "12", "0000", "0", "1.5", "0003", "0", "1"} << "180.0"
-        << "10.0" << 340 << 615.0 << 320.0;
+        << "10.0" << 340 << 615.0 << 320.0 << true;
     QTest::newRow("east to column 615")
         << QStringList{"0", "12", "0000", "90", "1", "0006", "90", "1.5"} << "90.0"
-        << "5.0" << 530 << 320.0 << 615.0;
+        << "5.0" << 530 << 320.0 << 615.0 << true;
     QTest::newRow("west to column 25")
         << QStringList{"0", "12", "0000", "90", "1.5", "0003", "90", "1"} << "270.0"
-        << "10.0" << 340 << 320.0 << 25.0;
+        << "10.0" << 340 << 320.0 << 25.0 << true;
+    // Exactly 10.0 knots keeps the track for 7200 seconds; 10.1 for 3600.
+    QTest::newRow("10.0 knots, 7200 s")
+        << QStringList{"0", "12", "0000", "315", "9.8", "0006", "315", "8.8"} << "135.0"
+        << "10.0" << 600 << 536.3746750430836 << 536.3746750430835 << false;
+    QTest::newRow("10.1 knots, 3600 s")
+        << QStringList{"0", "12", "0000", "315", "9.8", "0006", "316", "8.8"} << "126.3"
+        << "10.1" << 300 << 291.4905995073186 << 356.3068758524553 << false;
   }
 
   void boundaries() {
@@ -434,6 +442,7 @@ class BoardTest : public QObject {
     QFETCH(int, samples);
     QFETCH(double, row);
     QFETCH(double, col);
+    QFETCH(bool, left);
     QVERIFY(with_board([&] {
       const auto in = [&](int i) { return inputs[i].toStdString(); };
       target(in(0).c_str(), in(1).c_str(), {in(2).c_str(), in(3).c_str(), in(4).c_str()},
@@ -441,10 +450,17 @@ class BoardTest : public QObject {
       QCOMPARE(caption("lblKo"), "Кo=" + ko.toStdString() + "°");
       QCOMPARE(caption("lblVo"), "Vo=" + vo.toStdString());
       QCOMPARE(int(ADKRO.size()), samples);
-      QCOMPARE(ADKRO.back().row, row);
-      QCOMPARE(ADKRO.back().col, col);
-      // The step after the last sample was drawn: own vector, steps, triangle.
-      QCOMPARE(ui::stored_drawing_count(kWin), 3 + samples + 1 + 9);
+      QVERIFY(std::fabs(ADKRO.back().row - row) < 1e-9);
+      QVERIFY(std::fabs(ADKRO.back().col - col) < 1e-9);
+      if (left) {
+        QCOMPARE(ADKRO.back().row == 25.0 || ADKRO.back().row == 615.0 ||
+                     ADKRO.back().col == 25.0 || ADKRO.back().col == 615.0,
+                 true);
+      } else {
+        QCOMPARE(ADKRO.back().t, samples * 12);
+      }
+      // Own vector, the steps (with the one out of the square), triangle.
+      QCOMPARE(ui::stored_drawing_count(kWin), 3 + samples + (left ? 1 : 0) + 9);
     }));
   }
 
