@@ -355,6 +355,27 @@ class BoardTest : public QObject {
     }));
   }
 
+  // Of several samples at the smallest distance the earliest is the CPA; of several
+  // within the manoeuvre distance the earliest starts the manoeuvre.
+  void ties_go_to_the_earliest_sample() {
+    QVERIFY(with_board([] {
+      target("0", "12", {"0000", "45", "8"}, {"0006", "44", "7"});
+      std::vector<int> at29, at30;
+      for (const auto& s : ADKRO) {
+        if (s.d == 29) at29.push_back(s.t);
+        if (s.d == 30) at30.push_back(s.t);
+      }
+      QVERIFY(at29.size() > 1);
+      QCOMPARE(at29.front(), 2796);
+      QCOMPARE(ADKR->t, 2796);
+      QCOMPARE(caption("lblTk"), std::string("Tкр=00:46:36"));
+      QVERIFY(at30.size() > 1);
+      manoeuvre("60", "12", "0");
+      QCOMPARE(pos("lblTM", "Row"), ADKRO[227].row - 2);
+      QCOMPARE(ADKRO[227].t, at30.front());
+    }));
+  }
+
   void guards_change_nothing_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
