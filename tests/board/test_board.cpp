@@ -754,12 +754,28 @@ class BoardTest : public QObject {
     }));
   }
 
-  // The state lives only while the window is open.
+  // The state lives only while the window is open; the next visit starts afresh.
   void the_state_ends_with_the_window() {
-    QVERIFY(with_board([] { QVERIFY(ui::window_exists(kWin)); }));
+    QVERIFY(with_board([] {
+      target("30", "15", {"0000", "45", "8"}, {"0006", "44", "7"});
+      manoeuvre("60", "12", "4");
+      QVERIFY(ADKR.has_value());
+    }));
     QVERIFY(!ui::window_exists(kWin));
     QVERIFY(!ADKR.has_value());
     QVERIFY(ADKRO.empty());
+    QCOMPARE(DKR, 0.0);
+    QVERIFY(with_board([] {
+      QCOMPARE(value("txtCurs"), 0.0);
+      QCOMPARE(value("txtV"), 12.0);
+      QCOMPARE(value("txtDist1"), 0.0);
+      QCOMPARE(value("txtDM"), 0.0);
+      QCOMPARE(caption("lblDk"), std::string("Dкр="));
+      QCOMPARE(caption("lblVo2"), std::string("Vo="));
+      QCOMPARE(ui::stored_drawing_count(kWin), 0);
+      QCOMPARE(pos("lblTM", "Row"), 30.0);
+      QVERIFY(!enabled("cmdRM"));
+    }));
   }
 };
 
