@@ -77,8 +77,11 @@ class AppFilter : public QObject {
           reg.last_press = reg.last_mouse;
         else
           for (Window* w : reg.windows()) w->dragging = false;
-        // The event function sees the messages that reach a window's own surface.
+        // The event function sees the messages that reach a window's own surface. The
+        // toolkit hands a release to the window that had the press, wherever the pointer
+        // went: it counts for the window whose own area lies under the pointer, if any.
         auto* win = dynamic_cast<Window*>(obj);
+        if (win && !press) win = own_area_at(reg.last_mouse);
         if (win && !win->released && reg.event_function && me->button() == Qt::LeftButton) {
           std::string name = win->name();
           EventFunction fn = reg.event_function;
@@ -299,10 +302,14 @@ void end_process(int code) {
 }
 
 void stop_message_box(const std::string& title, const std::string& text) {
-  QWidget* owner = QApplication::activeWindow();
+  // Owned by the active window and modal to it alone: the program's other windows stay
+  // usable while the box is open. Where no window of the program is active, the window
+  // of the action that shows the box owns it.
+  QWidget* owner = top_window_of(QApplication::activeWindow());
+  if (!owner) owner = Registry::get().window(event_context().window);
   QMessageBox box(QMessageBox::Critical, qs(title), qs(text), QMessageBox::Ok, owner);
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
   box.setObjectName("StopBox");
   box.exec();
 }
