@@ -502,10 +502,11 @@ Image draw() {
     const double rad = a * kPi / 180.0, r = 10 * kMile - 22;
     figure(img, a, kCentre + r * std::sin(rad), kCentre - r * std::cos(rad));
   }
-  // Miles along the east-west diameter, just above it.
+  // Miles along the east-west diameter, just above it and inside their rings, clear of
+  // the degree figures at the ends.
   for (int mile = 3; mile <= 9; ++mile) {
-    figure(img, mile, kCentre + mile * kMile + 6, kCentre - 7);
-    figure(img, mile, kCentre - mile * kMile - 6, kCentre - 7);
+    figure(img, mile, kCentre + mile * kMile - 6, kCentre - 7);
+    figure(img, mile, kCentre - mile * kMile + 6, kCentre - 7);
   }
   // The own ship: a small cross in the clear disc.
   for (int d = -5; d <= 5; ++d) {

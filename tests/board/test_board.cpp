@@ -741,8 +741,8 @@ class BoardTest : public QObject {
     QVERIFY(inked(polar(278, 270), 3) > 8);
     // Mile figures above the east-west diameter, on both halves.
     for (int mile = 3; mile <= 9; ++mile) {
-      QVERIFY(inked({300 + mile * 30 + 6, 293}, 2) > 4);
-      QVERIFY(inked({300 - mile * 30 - 6, 293}, 2) > 4);
+      QVERIFY(inked({300 + mile * 30 - 6, 293}, 2) > 4);
+      QVERIFY(inked({300 - mile * 30 + 6, 293}, 2) > 4);
     }
     // The sheet shows unscaled at (20, 20) of the window, under the board centre.
     QVERIFY(with_board([&] {
