@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <dirent.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -211,15 +214,31 @@ bool private_folder_usable(const std::string& folder) {
   return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
+std::string private_folder_fault(const std::string& folder) {
+  struct stat st;
+  std::string f = folder;
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  if (::lstat(f.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) return "это символическая ссылка";
+  if (!S_ISDIR(st.st_mode)) return "это не папка";
+  if (st.st_uid != ::getuid()) return "папка принадлежит другому пользователю";
+  if ((st.st_mode & 077) != 0) return "папка открыта другим пользователям";
+  return {};
+}
+
 void make_private_folder(const std::string& folder) {
   ::mkdir(folder.c_str(), 0700);
 }
 
-std::string make_unique_private_folder(const std::string& parent, const std::string& stem) {
+std::string make_unique_private_folder(const std::string& parent, const std::string& stem,
+                                       std::string* why) {
   std::string templ = parent + "/" + stem + "-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back(0);
-  if (!::mkdtemp(buf.data())) return {};
+  if (!::mkdtemp(buf.data())) {
+    if (why) *why = std::strerror(errno);
+    return {};
+  }
   return std::string(buf.data());
 }
 
@@ -346,6 +365,44 @@ void shell_open(const std::string& document) {
   else
     url = QUrl::fromLocalFile(QFileInfo(doc).absoluteFilePath());
   QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+// The desktop file of the application the desktop opens the type with; empty for none.
+std::string desktop_handler(const QString& xdg_mime, const std::string& mime_type) {
+  QProcess query;
+  query.start(xdg_mime, {"query", "default", qs(mime_type)});
+  if (!query.waitForFinished(5000)) {
+    query.kill();
+    query.waitForFinished(1000);
+    return {};
+  }
+  if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return {};
+  return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().toStdString();
+}
+
+}  // namespace
+
+std::string open_document(const std::string& path, const std::string& mime_type,
+                          const std::vector<std::string>& viewers) {
+  const QFileInfo info(qs(path));
+  if (!info.isFile()) return "файл " + info.absoluteFilePath().toStdString() + " не найден";
+  const QString file = info.absoluteFilePath();
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
+  if (!opener.isEmpty() && !xdg_mime.isEmpty() && !desktop_handler(xdg_mime, mime_type).empty() &&
+      QProcess::startDetached(opener, {file}))
+    return {};
+  std::string names;
+  for (const auto& viewer : viewers) {
+    const QString program = QStandardPaths::findExecutable(qs(viewer));
+    if (!program.isEmpty() && QProcess::startDetached(program, {file})) return {};
+    names += (names.empty() ? "" : ", ") + viewer;
+  }
+  std::string why = "нет программы для файлов " + mime_type + ":\r\nрабочий стол её не назначил";
+  if (!names.empty()) why += ", а " + names + " не установлен";
+  return why;
 }
 
 std::string executable_path() {
