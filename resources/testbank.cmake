@@ -1,5 +1,5 @@
 # The question bank "TPP" of type "TDATA", made from resources/testbank/ by testbankgen
-# (tools/testbank.cmake). It is linked into the program only (orvex_bank), not into
+# (tools/testbank.cmake). It is linked directly into the program only (orvex_bank), not into
 # the system library, since the builder itself is made from that library.
 set(_bank_dir ${CMAKE_CURRENT_SOURCE_DIR}/testbank)
 set(_bank_sources ${_bank_dir}/questions.txt ${_bank_dir}/head.html ${_bank_dir}/description.html)
@@ -39,7 +39,6 @@ if(_bank_whole)
   add_library(orvex_bank OBJECT ${_bank_cpp})
   set_target_properties(orvex_bank PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_link_libraries(orvex_bank PUBLIC Qt6::Core)
-  target_link_libraries(orvex_bank INTERFACE $<TARGET_OBJECTS:orvex_bank>)
   set(ORVEX_BANK_SHIPPED TRUE CACHE INTERNAL "")
   set(ORVEX_BANK_FILE ${_tpp} CACHE INTERNAL "")
 else()
