@@ -1,6 +1,7 @@
 // The question bank: the builder's checks and writers, the cipher, the emblem, and the
 // loading of banks that the tests write, edge cases included.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -42,7 +43,7 @@ std::vector<std::string> files_in(const fs::path& folder) {
 
 class Bank : public ::testing::Test {
  protected:
-  fs::path root_ = fs::temp_directory_path() / "orvex-bank-test";
+  fs::path root_ = fs::temp_directory_path() / ("orvex-bank-test-" + std::to_string(::getpid()));
   void SetUp() override {
     fs::remove_all(root_);
     fs::create_directories(root_ / "rdr");

@@ -1,5 +1,6 @@
 // The bank the program ships, read with the program's own key.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 
@@ -17,7 +18,8 @@ namespace {
 
 class ShippedBank : public ::testing::Test {
  protected:
-  fs::path root_ = fs::temp_directory_path() / "orvex-shipped-bank-test";
+  fs::path root_ =
+      fs::temp_directory_path() / ("orvex-shipped-bank-test-" + std::to_string(::getpid()));
   void SetUp() override {
     fs::remove_all(root_);
     fs::create_directories(root_);
