@@ -1,6 +1,11 @@
 // The testing window on a bank written by the test: passes, judging, the results
 // window, the minute count, and the scratch folder and table around a visit; pages
 // checked as the browser shows them.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -143,6 +148,46 @@ std::string answer(const Question& q, bool right) {
   return given;
 }
 
+struct Place {
+  const char* window;
+  const char* control;
+  double row, col, width, height;
+};
+
+// Where the controls of both windows stand (row, column, width x height).
+const Place kPlaces[] = {
+    {"WinTest", "Browser", 40, 10, 780, 390},  {"WinTest", "Que", 430, 10, 780, 15},
+    {"WinTest", "lblBr1", 39, 9, 781, 1},      {"WinTest", "lblBr4", 39, 790, 1, 407},
+    {"WinTest", "BQ1", 435, 40, 30, 25},       {"WinTest", "BQ20", 435, 724, 30, 25},
+    {"WinTest", "lblQT", 465, 20, 760, 20},    {"WinTest", "lblNQ", 495, 150, 500, 20},
+    {"WinTest", "Otv", 515, 150, 500, 40},     {"WinTest", "LOt1", 513, 170, 50, 45},
+    {"WinTest", "LOt4", 513, 320, 50, 45},     {"WinTest", "OtR", 525, 450, 180, 22},
+    {"WinTest", "lblO3", 555, 150, 500, 1},    {"WinTest", "lblDescr", 580, 10, 780, 20},
+    {"WinRez", "lblTit", 20, 1, 350, 30},      {"WinRez", "lbl1", 60, 1, 350, 25},
+    {"WinRez", "lbl2", 90, 1, 350, 80},        {"WinRez", "lblTime", 190, 1, 350, 30},
+    {"WinRez", "ButStart", 235, 115, 120, 20}, {"WinRez", "lblWH4", 0, 349, 1, 265},
+};
+
+// The places of one window's controls that differ from the table, as text.
+std::string misplaced(const char* window) {
+  std::string out;
+  for (const Place& p : kPlaces) {
+    if (std::string(p.window) != window) continue;
+    if (!ui::control_exists(window, p.control)) {
+      out += std::string(p.control) + " missing; ";
+      continue;
+    }
+    double got[] = {ui::get_property(window, p.control, "Row").num(),
+                    ui::get_property(window, p.control, "Col").num(),
+                    ui::get_property(window, p.control, "Width").num(),
+                    ui::get_property(window, p.control, "Height").num()};
+    double want[] = {p.row, p.col, p.width, p.height};
+    if (!std::equal(std::begin(got), std::end(got), std::begin(want)))
+      out += std::string(p.control) + "; ";
+  }
+  return out;
+}
+
 void run_tester(std::function<void()> scenario) {
   QTimer::singleShot(0, [scenario] {
     scenario();
@@ -197,7 +242,7 @@ class TesterTest : public QObject {
   void passes_judged_and_summed_up() {
     std::map<int, std::vector<std::string>> given;  // question number -> answers
     std::vector<Question> first, second;
-    std::string message, message_title, rez_text, rez_time, rez_time2, rez_text2;
+    std::string message, message_title, rez_text, rez_time, rez_time2, rez_text2, rez_places;
     bool timer_during_results = true;
     QColor rez_top, rez_bottom, rez_below;
     run_tester([&] {
@@ -212,6 +257,8 @@ class TesterTest : public QObject {
       QCOMPARE(caption(kWin, "BQ20"), std::string("20"));
       QCOMPARE(caption(kWin, "lblNQ"), std::string());
       QCOMPARE(ui::get_property(kWin, "LOt1", "Caption").text(), std::string("\u008C"));
+      QCOMPARE(misplaced(kWin), std::string());
+      if (::geteuid() == 0) QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
       // The description page, read as the page declares itself: Windows-1251.
       QTRY_COMPARE_WITH_TIMEOUT(ui::browser_ready_state(kWin, "Browser"), 4, 10000);
       QTRY_COMPARE_WITH_TIMEOUT(page_title(), std::string("Тест"), 10000);
@@ -227,9 +274,21 @@ class TesterTest : public QObject {
       for (const auto& q : first) (q.number % 2 ? odd : even).push_back(q);
       QVERIFY(odd.size() >= 2 && !even.empty());
 
+      // An option marked with no question open is cleared by the next opening.
+      click(kWin, "LOt3");
+      QCOMPARE(colour("LOt3"), (ui::Colour{128, 128, 128}));
+      QCOMPARE(ABUTOT[2], std::string("1"));
+
       // "0100" with option 2: right, shown in blue.
       const Question& a = odd[0];
       click(kWin, "BQ" + a.shown);
+      QCOMPARE(colour("LOt3"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(ABUTOT[2], std::string("0"));
+      // Opening it again reloads the page and clears the options.
+      click(kWin, "LOt1");
+      click(kWin, "BQ" + a.shown);
+      QCOMPARE(colour("LOt1"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(ABUTOT[0], std::string("0"));
       QCOMPARE(ui::browser_ready_state(kWin, "Browser"), 4);
       QCOMPARE(caption(kWin, "lblNQ"), std::string("Ваш ответ на вопрос"));
       QVERIFY(enabled("OtR"));
@@ -303,6 +362,7 @@ class TesterTest : public QObject {
         tables::commit();
       }
       when_open("WinRez", [&] {
+        rez_places = misplaced("WinRez");
         rez_text = caption("WinRez", "lbl2");
         rez_time = caption("WinRez", "lblTime");
         timer_during_results = ui::get_property(kWin, "TmrTst", "Enabled").flag();
@@ -321,6 +381,7 @@ class TesterTest : public QObject {
                                      "Процент правильных ответов -    85%"));
       QCOMPARE(rez_time, std::string("Затраченное время - 2 мин."));
       QVERIFY(!timer_during_results);
+      QCOMPARE(rez_places, std::string());
       QCOMPARE(field(rest[0].number, "ATT_Q").num(), 9);
 
       // The next pass: a new draw, nothing answered, the clock at 0.
@@ -374,13 +435,36 @@ class TesterTest : public QObject {
   void a_second_visit_unpacks_anew() {
     std::vector<std::string> files;
     std::uint32_t records = 0;
+    qint64 waited = 0;
+    int state = 0;
+    // A listening socket that never answers: a page with a picture from it never
+    // finishes loading.
+    int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    QVERIFY(silent >= 0 && ::bind(silent, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+            ::listen(silent, 16) == 0 &&
+            ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
+    const int port = ntohs(addr.sin_port);
     run_tester([&] {
       files = scratch_files();
       records = tables::area("TEST").reccount();
+      std::string page =
+          CZAGHTML + "<img src=\"http://127.0.0.1:" + std::to_string(port) + "/x.gif\">" + CHTMLEND;
+      QElapsedTimer t;
+      t.start();
+      SHOWHTML(&page);
+      waited = t.elapsed();
+      state = ui::browser_ready_state(kWin, "Browser");
       QTest::keyClick(ui::testing::window_widget(kWin), Qt::Key_F4, Qt::AltModifier);
     });
     QCOMPARE(files, (std::vector<std::string>{"ENGL.GIF", "sh.html"}));
     QCOMPARE(records, std::uint32_t(150));
+    QVERIFY2(waited >= 9900 && waited < 13000, std::to_string(waited).c_str());
+    QVERIFY(state != 4);
+    ::close(silent);
     QVERIFY(!ui::window_exists(kWin));
     QVERIFY(scratch_files().empty());
   }
