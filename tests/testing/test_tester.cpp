@@ -18,6 +18,7 @@
 #include "bank_fixture.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
+#include "shell/start.h"
 #include "tables/table.h"
 #include "testing/testing.h"
 #include "ui/browser.h"
@@ -188,13 +189,32 @@ std::string misplaced(const char* window) {
   return out;
 }
 
-void run_tester(std::function<void()> scenario) {
+void run_tester(std::function<void()> scenario, bool from_start_window = false) {
   QTimer::singleShot(0, [scenario] {
     scenario();
     for (const char* w : {"WinMsg", "WinRez", kWin})
       if (ui::window_exists(w)) ui::release_window(w);
   });
-  TESTER();
+  if (from_start_window)
+    STARTRAZDEL(4);
+  else
+    TESTER();
+}
+
+// A stand-in for the start window, which the section shrinks and restores.
+void define_start_window() {
+  if (ui::window_exists("WinSpl")) return;
+  ui::WindowSpec spl;
+  spl.name = "WinSpl";
+  spl.width = 520;
+  spl.height = 220;
+  ui::define_window(spl);
+  NHWIN = 220;
+}
+
+ui::Size start_window_size() {
+  return {int(ui::get_property("WinSpl", "", "Width").num()),
+          int(ui::get_property("WinSpl", "", "Height").num())};
 }
 
 }  // namespace
@@ -448,18 +468,27 @@ class TesterTest : public QObject {
             ::listen(silent, 16) == 0 &&
             ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
     const int port = ntohs(addr.sin_port);
-    run_tester([&] {
-      files = scratch_files();
-      records = tables::area("TEST").reccount();
-      std::string page =
-          CZAGHTML + "<img src=\"http://127.0.0.1:" + std::to_string(port) + "/x.gif\">" + CHTMLEND;
-      QElapsedTimer t;
-      t.start();
-      SHOWHTML(&page);
-      waited = t.elapsed();
-      state = ui::browser_ready_state(kWin, "Browser");
-      QTest::keyClick(ui::testing::window_widget(kWin), Qt::Key_F4, Qt::AltModifier);
-    });
+    define_start_window();
+    ui::Size during{};
+    run_tester(
+        [&] {
+          during = start_window_size();
+          files = scratch_files();
+          records = tables::area("TEST").reccount();
+          std::string page = CZAGHTML + "<img src=\"http://127.0.0.1:" + std::to_string(port) +
+                             "/x.gif\">" + CHTMLEND;
+          QElapsedTimer t;
+          t.start();
+          SHOWHTML(&page);
+          waited = t.elapsed();
+          state = ui::browser_ready_state(kWin, "Browser");
+          QTest::keyClick(ui::testing::window_widget(kWin), Qt::Key_F4, Qt::AltModifier);
+        },
+        true);
+    QCOMPARE(during.width, 1);
+    QCOMPARE(during.height, 2);
+    QCOMPARE(start_window_size().width, 520);
+    QCOMPARE(start_window_size().height, 220);
     QCOMPARE(files, (std::vector<std::string>{"ENGL.GIF", "sh.html"}));
     QCOMPARE(records, std::uint32_t(150));
     QVERIFY2(waited >= 9900 && waited < 13000, std::to_string(waited).c_str());
@@ -476,8 +505,13 @@ class TesterTest : public QObject {
       message = caption("WinMsg", "lblMess");
       click("WinMsg", "But1");
     });
-    TESTER();
+    define_start_window();
+    STARTRAZDEL(4);
     QCOMPARE(message.rfind("Банк вопросов недоступен", 0), std::size_t(0));
+    QCOMPARE(start_window_size().width, 520);
+    QCOMPARE(start_window_size().height, 220);
+    QCOMPARE(AOBCLR.size(), std::size_t(1));
+    QCOMPARE(AOBCLR[0].fill, 3);  // the start window's scheme again
     QVERIFY(!ui::window_exists(kWin));
     QVERIFY(!tables::table_exists("mem:test.dbf"));
     QVERIFY(scratch_files().empty());
