@@ -180,6 +180,24 @@ int field_number(const char* name) {
 
 }  // namespace
 
+int draw_position(int n) {
+  // The nearest whole number, halves going up, so the first and the last position
+  // come up half as often as each of the others.
+  auto k = int(std::floor(ui::random_in_range(1, double(n)) + 0.5));
+  return std::clamp(k, 1, std::max(n, 1));
+}
+
+std::vector<int> draw_out_of_pass() {
+  std::vector<int> numbers(kBankSize), drawn;
+  std::iota(numbers.begin(), numbers.end(), 1);
+  for (int n = 0; n < kDrawn; ++n) {
+    int k = draw_position(int(numbers.size()));
+    drawn.push_back(numbers[std::size_t(k - 1)]);
+    numbers.erase(numbers.begin() + (k - 1));
+  }
+  return drawn;
+}
+
 std::string bank_key() {
   return ORVEX_BANK_KEY;
 }
@@ -230,18 +248,10 @@ void STARTTEST() {
     tables::field_put("TYPE_OTVET", 0);
   }
   KOLQUETEST = 20;
-  std::vector<int> numbers(kBankSize);
-  std::iota(numbers.begin(), numbers.end(), 1);
-  for (int n = 0; n < kDrawn; ++n) {
-    double x = ui::random_in_range(1, double(numbers.size()));
-    auto k = std::size_t(std::floor(x + 0.5));  // halves go up
-    k = std::clamp<std::size_t>(k, 1, numbers.size());
-    int number = numbers[k - 1];
-    numbers.erase(numbers.begin() + std::ptrdiff_t(k - 1));
+  for (int number : draw_out_of_pass())
     if (tables::locate(
             [number](const tables::Table& t) { return int(t.get("Q_NUM").num()) == number; }))
       tables::delete_record();
-  }
   tables::set_filter([](const tables::Table& t) { return !t.deleted(); });
   int shown = 0;
   for (tables::go_top(); !tables::eof(); tables::skip())

@@ -44,6 +44,11 @@ std::vector<std::string> record_fields(std::string_view line);
 std::string decode_member(std::string_view bytes, std::string_view key, std::string_view token26,
                           std::string_view token0);
 
+// One draw of a position from 1 to n; the 130 numbers of 1 to 150 that a pass leaves
+// out, in the order drawn.
+int draw_position(int n);
+std::vector<int> draw_out_of_pass();
+
 void STARTTEST();
 void CLICKBIL(const std::string& caption);
 void SHOWHTML(const std::string* html);

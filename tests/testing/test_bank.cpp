@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "bank_fixture.h"
 #include "shell/archive.h"
@@ -18,6 +19,7 @@
 #include "tables/table.h"
 #include "testbank.h"
 #include "testing/testing.h"
+#include "ui/random.h"
 #include "ui/system.h"
 #include "ui/text.h"
 
@@ -230,6 +232,31 @@ TEST(TextRoutines, RecordLinesAndFields) {
   EXPECT_EQ(lines[1], "c|\"x\r\ny\"|d");
   EXPECT_EQ(lines[2], "e|'q\r\n'");
   EXPECT_EQ(record_fields("|1||2|||3|"), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// ---- the draw of a pass ------------------------------------------------------------
+
+TEST(Draw, EndsComeUpHalfAsOften) {
+  ui::seed_random_for_tests(7);
+  std::vector<int> count(11);
+  const int draws = 200000;
+  for (int i = 0; i < draws; ++i) ++count[std::size_t(draw_position(10))];
+  EXPECT_EQ(count[0], 0);
+  // Nine equal parts of [1, 10): the inner positions take one each, the ends half.
+  for (int k = 2; k <= 9; ++k) EXPECT_NEAR(count[std::size_t(k)], draws / 9.0, draws * 0.01) << k;
+  EXPECT_NEAR(count[1], draws / 18.0, draws * 0.01);
+  EXPECT_NEAR(count[10], draws / 18.0, draws * 0.01);
+}
+
+TEST(Draw, LeavesTwentyOfTheBank) {
+  ui::seed_random_for_tests(11);
+  std::vector<int> drawn = draw_out_of_pass();
+  ASSERT_EQ(drawn.size(), 130u);
+  std::set<int> distinct(drawn.begin(), drawn.end());
+  EXPECT_EQ(distinct.size(), 130u);
+  EXPECT_GE(*distinct.begin(), 1);
+  EXPECT_LE(*distinct.rbegin(), 150);
+  EXPECT_NE(draw_out_of_pass(), drawn);
 }
 
 // ---- loading --------------------------------------------------------------------

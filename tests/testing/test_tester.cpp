@@ -278,6 +278,8 @@ class TesterTest : public QObject {
       QCOMPARE(caption(kWin, "lblNQ"), std::string());
       QCOMPARE(ui::get_property(kWin, "LOt1", "Caption").text(), std::string("\u008C"));
       QCOMPARE(misplaced(kWin), std::string());
+      QCOMPARE(ui::testing::control_widget(kWin, "Browser")->contextMenuPolicy(),
+               Qt::NoContextMenu);
       if (::geteuid() == 0) QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
       // The description page, read as the page declares itself: Windows-1251.
       QTRY_COMPARE_WITH_TIMEOUT(ui::browser_ready_state(kWin, "Browser"), 4, 10000);
