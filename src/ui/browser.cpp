@@ -60,9 +60,13 @@ class Browser : public Control {
     col = spec.col;
     width = spec.width;
     height = spec.height;
-    QObject::connect(view_->page(), &QWebEnginePage::loadingChanged, view_,
-                     [this](const QWebEngineLoadingInfo& info) { loading_changed(info); });
+    loading_ =
+        QObject::connect(view_->page(), &QWebEnginePage::loadingChanged, view_,
+                         [this](const QWebEngineLoadingInfo& info) { loading_changed(info); });
   }
+  // The view outlives this object by a little (the window deletes its child widgets
+  // after its controls), so it must not report to it any more.
+  ~Browser() override { QObject::disconnect(loading_); }
   QWidget* widget() const override { return view_; }
   void shutdown() override { view_->stop(); }
 
@@ -104,6 +108,7 @@ class Browser : public Control {
   }
 
   QWebEngineView* view_;
+  QMetaObject::Connection loading_;
   QUrl pending_;
   std::string location_;
   int ready_ = 0;
