@@ -74,6 +74,14 @@ void click(const std::string& win, const std::string& control) {
   QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
+// A click as the platform delivers it: to the window, at the control's place.
+void click_through_window(const std::string& control) {
+  QWidget* win = ui::testing::window_widget(kWin);
+  QWidget* w = ui::testing::control_widget(kWin, control);
+  QVERIFY2(win && w, control.c_str());
+  QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, w->mapTo(win, w->rect().center()));
+}
+
 std::string caption(const std::string& win, const std::string& control) {
   return ui::get_property(win, control, "Caption").text();
 }
@@ -264,6 +272,7 @@ class TesterTest : public QObject {
     std::vector<Question> first, second;
     std::string message, message_title, rez_text, rez_time, rez_time2, rez_text2, rez_places;
     bool timer_during_results = true;
+    ui::Colour blocked_option{};
     QColor rez_top, rez_bottom, rez_below;
     run_tester([&] {
       QCOMPARE(ui::get_property(kWin, "", "Width").num(), 800);
@@ -361,7 +370,8 @@ class TesterTest : public QObject {
       QCOMPARE(field(c.number, "FACT_ANS").text().substr(0, 3), std::string("010"));
 
       // An option clicked twice is unselected again.
-      click(kWin, "LOt1");
+      click_through_window("LOt1");
+      QCOMPARE(colour("LOt1"), (ui::Colour{128, 128, 128}));
       click(kWin, "LOt1");
       QCOMPARE(colour("LOt1"), (ui::Colour{72, 72, 72}));
       QCOMPARE(ABUTOT[0], std::string("0"));
@@ -388,6 +398,10 @@ class TesterTest : public QObject {
         rez_text = caption("WinRez", "lbl2");
         rez_time = caption("WinRez", "lblTime");
         timer_during_results = ui::get_property(kWin, "TmrTst", "Enabled").flag();
+        // The testing window takes no input meanwhile: a click as the platform delivers
+        // it, to the window.
+        click_through_window("LOt1");
+        blocked_option = colour("LOt1");
         QImage img = ui::testing::grab("WinRez");
         rez_top = img.pixelColor(100, 1);
         rez_bottom = img.pixelColor(100, 218);
@@ -403,6 +417,7 @@ class TesterTest : public QObject {
                                      "Процент правильных ответов -    85%"));
       QCOMPARE(rez_time, std::string("Затраченное время - 2 мин."));
       QVERIFY(!timer_during_results);
+      QCOMPARE(blocked_option, (ui::Colour{72, 72, 72}));
       QCOMPARE(rez_places, std::string());
       QCOMPARE(field(rest[0].number, "ATT_Q").num(), 9);
 
