@@ -303,7 +303,7 @@ class TesterTest : public QObject {
       }
       std::vector<Question> odd, even;
       for (const auto& q : first) (q.number % 2 ? odd : even).push_back(q);
-      QVERIFY(odd.size() >= 2 && !even.empty());
+      QVERIFY(odd.size() >= 4 && !even.empty());
 
       // An option marked with no question open is cleared by the next opening.
       click(kWin, "LOt3");
@@ -381,6 +381,28 @@ class TesterTest : public QObject {
       ui::fire_timer(kWin, "TmrTst");
       ui::fire_timer(kWin, "TmrTst");
       QCOMPARE(NTMR1, 2);
+
+      // A click that waits while another question opens opens its own question, and
+      // its page is the one shown.
+      {
+        const Question& x = odd[2];
+        const Question& y = odd[3];
+        QTimer::singleShot(0, [&] { click(kWin, "BQ" + y.shown); });
+        click(kWin, "BQ" + x.shown);
+        QCOMPARE(TEXTQUE.rfind("Вопрос " + std::to_string(y.number) + ": ", 0), std::size_t(0));
+        QCOMPARE(int(tables::field_get("Q_NUM").num()), y.number);
+        QCOMPARE(ui::browser_ready_state(kWin, "Browser"), 4);
+        auto shown_text = std::make_shared<std::string>();
+        auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+              view->page()->toPlainText(
+                  [shown_text](const QString& t) { *shown_text = t.toStdString(); });
+              return shown_text->find("Вопрос ") != std::string::npos;
+            }(),
+            10000);
+        QCOMPARE(shown_text->rfind("Вопрос " + std::to_string(y.number) + ": ", 0), std::size_t(0));
+      }
 
       std::vector<Question> rest;
       for (const auto& q : first)
