@@ -463,7 +463,8 @@ void write_archive(const std::string& output, std::string_view comment, const st
   };
   std::vector<std::string> files = {put("ENGL.GIF", gif), put("testd", testd), put("testc", testc)};
   fs::path made = scratch / "TPP";
-  MERGEFILE(made.string(), files, false, std::string(comment));
+  if (!MERGEFILE(made.string(), files, false, std::string(comment)))
+    throw BankError(made.string() + ": the archive cannot be written");
   std::error_code ec;
   fs::rename(made, output, ec);
   if (ec) {
