@@ -522,6 +522,16 @@ Image draw_pl() {
   return sheet::draw();
 }
 
+// Panel strip of the testing window, behind the question buttons and the options:
+// a soft vertical gradient that lightens the window's background.
+Image draw_f1t() {
+  const Rgba top{176, 200, 200}, bottom{112, 144, 144};
+  Image img(4, 40, top);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) img.at(x, y) = mix(top, bottom, y / double(img.height - 1));
+  return img;
+}
+
 struct Picture {
   const char* file;
   Format format;
@@ -535,7 +545,7 @@ const Picture kPictures[] = {
     {"KRUG.bmp", Format::bmp24, draw_krug},  {"ALARM.bmp", Format::bmp24, draw_alarm},
     {"ECHO.bmp", Format::bmp24, draw_echo},  {"RU_C.bmp", Format::bmp24, draw_ru_c},
     {"RU_L.bmp", Format::bmp24, draw_ru_l},  {"RU_R.bmp", Format::bmp24, draw_ru_r},
-    {"PL.bmp", Format::bmp1, draw_pl},
+    {"PL.bmp", Format::bmp1, draw_pl},       {"F1T.bmp", Format::bmp24, draw_f1t},
 };
 
 bool write_file(const std::string& path, const Bytes& bytes) {

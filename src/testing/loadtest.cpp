@@ -1,0 +1,231 @@
+// The question bank: the resource "TPP" unpacked into the scratch folder, its two
+// question members read back into the table "TEST" and the page texts.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "shell/archive.h"
+#include "shell/globals.h"
+#include "tables/cipher.h"
+#include "tables/cp1251.h"
+#include "tables/lzss.h"
+#include "tables/table.h"
+#include "testing/testing.h"
+#include "ui/system.h"
+#include "ui/text.h"
+
+std::vector<std::string> bank_comment_values;
+
+namespace {
+
+const char* const kMembers[] = {"ENGL.GIF", "testd", "testc"};
+
+std::optional<std::string> read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
+  std::string out;
+  if (what.empty()) return std::string(text);
+  std::size_t at = 0;
+  for (std::size_t hit; (hit = text.find(what, at)) != std::string_view::npos;
+       at = hit + what.size()) {
+    out.append(text.substr(at, hit - at));
+    out.append(with);
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+bool blank_line(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Drops the first character of a UTF-8 text.
+std::string without_first_character(std::string_view text) {
+  std::size_t n = 0;
+  if (!text.empty()) {
+    n = 1;
+    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+  }
+  return std::string(text.substr(n));
+}
+
+void split_comment(const std::string& comment) {
+  bank_comment_values.clear();
+  std::size_t bang = comment.find('!');
+  for (auto& v : ui::tokens(std::string_view(comment).substr(0, bang), ":"))
+    bank_comment_values.push_back(v);
+  std::size_t twice = comment.find("!!");
+  if (twice != std::string::npos)
+    for (auto& v : ui::tokens(std::string_view(comment).substr(twice + 2), ":"))
+      bank_comment_values.push_back(v);
+}
+
+// The table takes what the line holds; a missing field stays blank.
+void append_record(const std::vector<std::string>& f) {
+  auto text = [&](std::size_t i) { return i < f.size() ? cp1251::to_utf8(f[i]) : std::string(); };
+  auto number = [&](std::size_t i) { return i < f.size() ? ui::text_number_value(f[i]) : 0.0; };
+  tables::append_blank();
+  tables::field_put("Q_NUM", number(0));
+  tables::field_put("Q_SECT", number(1));
+  tables::field_put("Q_NUMSECT", number(2));
+  tables::field_put("Q_BALL", number(3));
+  tables::field_put("A_TYPE", text(4));
+  tables::field_put("A_TRUE", text(5));
+  tables::field_put("F_WAVE", text(6));
+  tables::field_put("F_PLAN", text(7));
+  tables::field_put("SELECT_", 1);
+}
+
+void drop_members() {
+  ui::delete_file(PATHTMP + "mp");
+  for (const char* m : kMembers) ui::delete_file(PATHTMP + m);
+}
+
+}  // namespace
+
+std::string UNMASKBINDATA(std::string_view text, std::string_view token26,
+                          std::string_view token0) {
+  std::string once = replace_all(text, token26, std::string(1, '\x1A'));
+  return replace_all(once, token0, std::string(1, '\0'));
+}
+
+std::string MASKBINDATA(std::string_view text, std::string_view token26, std::string_view token0) {
+  std::string once = replace_all(text, std::string(1, '\x1A'), token26);
+  return replace_all(once, std::string(1, '\0'), token0);
+}
+
+std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
+  std::size_t first = text.find(tag);
+  // Positions counted from 1, as the routine has always counted them.
+  std::size_t start = first == std::string_view::npos ? tag.size() : first + 1 + tag.size();
+  std::size_t next = start < text.size() ? text.find(tag, start) : std::string_view::npos;
+  std::size_t end = next == std::string_view::npos ? 0 : next + 1;
+  std::string result;
+  if (end > start) result = std::string(text.substr(start - 1, end - start));
+  result = ui::trim(result);
+  if (mode != 0) return result;
+  result = replace_all(result, "\r\n", "");
+  for (;;) {
+    std::size_t lt = result.find('<'), gt = result.find('>');
+    if (lt == std::string::npos || gt == std::string::npos || gt < lt) break;
+    result = replace_all(result, result.substr(lt, gt - lt + 1), "");
+  }
+  return ui::trim(result);
+}
+
+std::vector<std::string> record_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quote == 0 && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      if (!blank_line(line)) lines.push_back(line);
+      line.clear();
+      ++i;
+      continue;
+    }
+    if (quote == 0 && (c == '"' || c == '\''))
+      quote = c;
+    else if (c == quote)
+      quote = 0;
+    line += c;
+  }
+  if (!blank_line(line)) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> record_fields(std::string_view line) {
+  return ui::tokens(line, "|");
+}
+
+std::string decode_member(std::string_view bytes, std::string_view key, std::string_view token26,
+                          std::string_view token0) {
+  std::string plain = cipher::decipher_string(bytes, key);
+  return lzss::decompress_string(UNMASKBINDATA(plain, token26, token0));
+}
+
+void CREATEDBFTESTMEM() {
+  ui::CallFrame frame("CREATEDBFTESTMEM");
+  tables::create_and_use("mem:test.dbf",
+                         {{"Q_NUM", 'N', 4, 0},
+                          {"Q_SECT", 'N', 2, 0},
+                          {"Q_NUMSECT", 'N', 4, 0},
+                          {"Q_BALL", 'N', 3, 0},
+                          {"A_TYPE", 'C', 1, 0},
+                          {"A_TRUE", 'C', 100, 0},
+                          {"F_WAVE", 'C', 30, 0},
+                          {"F_PLAN", 'C', 30, 0},
+                          {"SELECT_", 'N', 1, 0},
+                          {"N_RND", 'N', 4, 0},
+                          {"TYPE_OTVET", 'N', 1, 0},
+                          {"TIMER_Q", 'N', 4, 0},
+                          {"FACT_ANS", 'C', 100, 0},
+                          {"ATT_Q", 'N', 1, 0},
+                          {"SHOW_Q", 'C', 15, 0}},
+                         "TEST");
+}
+
+bool unpack_bank() {
+  ui::CallFrame frame("LOADTEST");
+  const std::string mp = PATHTMP + "mp";
+  for (const char* m : kMembers) ui::delete_file(PATHTMP + m);
+  // A bank that is not there, or not whole, is said so instead of a window of empty
+  // pages.
+  if (RESTOFILE(std::nullopt, "TPP", "TDATA", mp) != 0) {
+    drop_members();
+    return false;
+  }
+  std::string comment = EXTRFILE(mp);
+  if (ui::trim(comment).empty()) {
+    drop_members();
+    return false;
+  }
+  EXTRFILE(mp, std::nullopt, false, PATHTMP);
+  ui::delete_file(mp);
+  bool whole = true;
+  for (const char* m : kMembers) whole = whole && ui::file_size(PATHTMP + m) >= 0;
+  auto testd = read_bytes(PATHTMP + "testd");
+  auto testc = read_bytes(PATHTMP + "testc");
+  if (!whole || !testd || !testc) {
+    drop_members();
+    return false;
+  }
+  split_comment(comment);
+
+  std::string records = decode_member(*testd, QVCHAR, kTestdToken26, kTestdToken0);
+  ui::delete_file(PATHTMP + "testd");
+  CREATEDBFTESTMEM();
+  tables::select("TEST");
+  for (const auto& line : record_lines(records)) append_record(record_fields(line));
+  tables::commit();
+
+  std::string pages = cp1251::to_utf8(decode_member(*testc, QVCHAR, kTestcToken26, kTestcToken0));
+  ui::delete_file(PATHTMP + "testc");
+  std::size_t p = pages.find("[DESCR]");
+  std::string head = p == std::string::npos ? std::string() : pages.substr(0, p);
+  CZAGHTML = CHTMLHEAD + head + CHTMLBODY;
+  std::string description = EXTRTAGHTML("[DESCR]", pages, 1);
+  TEXTTEST = p == std::string::npos ? without_first_character(pages) : pages.substr(p + 2);
+  write_bytes(PATHTMP + "sh.html", cp1251::from_utf8(CZAGHTML + description + CHTMLEND));
+  tables::go_top();
+  return true;
+}
+
+bool LOADTEST() {
+  ui::CallFrame frame("LOADTEST");
+  if (!unpack_bank()) return false;
+  STARTTEST();
+  return true;
+}

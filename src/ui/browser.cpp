@@ -1,0 +1,172 @@
+#include "ui/browser.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "ui/internal.h"
+#include "ui/text.h"
+
+namespace ui::detail {
+
+namespace {
+
+// Chromium refuses to run as root with its sandbox on; for every other user it stays
+// on. Read once, when the first browser starts the engine.
+void prepare_engine() {
+  static const bool done = [] {
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+      qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+  }();
+  (void)done;
+}
+
+// Ready states as the automation object reports them.
+constexpr int kLoading = 1;
+constexpr int kComplete = 4;
+
+// HTML given as text is loaded as a data address in UTF-8, which wins over a
+// character-set line inside the page; files are read as the page itself declares.
+QUrl html_address(const std::string& html) {
+  return QUrl(
+      QStringLiteral("data:text/html;charset=utf-8;base64,") +
+      QString::fromLatin1(QByteArray::fromRawData(html.data(), qsizetype(html.size())).toBase64()));
+}
+
+QUrl address_of(const std::string& address) {
+  if (text_begins(lower(address.substr(0, 6)), "about:")) {
+    std::string rest = address.substr(6);
+    if (lower(rest) == "blank") return QUrl(QStringLiteral("about:blank"));
+    return html_address(rest);
+  }
+  QUrl url(qs(address));
+  if (url.scheme().size() > 1) return url;  // a one-letter scheme is a drive, not a scheme
+  return QUrl::fromLocalFile(qs(address));
+}
+
+class Browser : public Control {
+ public:
+  Browser(Window* w, const BrowserSpec& spec) : Control(w, spec.name) {
+    prepare_engine();
+    view_ = new QWebEngineView(w);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    row = spec.row;
+    col = spec.col;
+    width = spec.width;
+    height = spec.height;
+    loading_ =
+        QObject::connect(view_->page(), &QWebEnginePage::loadingChanged, view_,
+                         [this](const QWebEngineLoadingInfo& info) { loading_changed(info); });
+  }
+  // The view outlives this object by a little (the window deletes its child widgets
+  // after its controls), so it must not report to it any more.
+  ~Browser() override { QObject::disconnect(loading_); }
+  QWidget* widget() const override { return view_; }
+  void shutdown() override { view_->stop(); }
+
+  void load(const QUrl& url, const std::string& shown) {
+    location_ = shown;
+    pending_ = url;
+    ready_ = kLoading;
+    view_->setUrl(url);
+  }
+  void navigate(const std::string& address) { load(address_of(address), address); }
+  void write(const std::string& html) { load(html_address(html), location_); }
+  int ready() const { return ready_; }
+
+  Value call(const std::string& method, const Array& args) override {
+    std::string m = key_of(method);
+    std::string arg = args.empty() ? std::string() : args[0].text();
+    if (m == "navigate" || m == "navigate2") {
+      navigate(arg);
+      return {};
+    }
+    if (m == "write") {
+      write(arg);
+      return {};
+    }
+    if (m == "stop") {
+      view_->stop();
+      return {};
+    }
+    return Control::call(method, args);
+  }
+  const Properties& properties() const override;
+
+ private:
+  void loading_changed(const QWebEngineLoadingInfo& info) {
+    if (info.url() != pending_ &&
+        info.url().toString(QUrl::FullyEncoded) != pending_.toString(QUrl::FullyEncoded))
+      return;  // an earlier load that the latest one replaced
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) ready_ = kComplete;
+  }
+
+  QWebEngineView* view_;
+  QMetaObject::Connection loading_;
+  QUrl pending_;
+  std::string location_;
+  int ready_ = 0;
+};
+
+const Properties& Browser::properties() const {
+  static const Properties table = [] {
+    Properties t;
+    t.inherit(Control::base_properties());
+    auto self = [](const Control& c) -> const Browser& { return static_cast<const Browser&>(c); };
+    t.add("ReadyState", [=](const Control& c) { return Value(self(c).ready()); });
+    t.add("Busy", [=](const Control& c) { return Value(self(c).ready() != kComplete); });
+    t.add("LocationURL", [=](const Control& c) { return Value(self(c).location_); });
+    return t;
+  }();
+  return table;
+}
+
+Browser& browser(const std::string& window, const std::string& control) {
+  Window* w = Registry::get().window_or_throw(window);
+  auto* b = dynamic_cast<Browser*>(w->find(control));
+  if (!b)
+    throw std::runtime_error("Control '" + control + "' of '" + window + "' is not a browser");
+  return *b;
+}
+
+}  // namespace
+
+}  // namespace ui::detail
+
+namespace ui {
+
+using namespace detail;
+
+void define_browser(const std::string& window, const BrowserSpec& spec) {
+  define_control<Browser>(window, spec);
+}
+
+void browser_navigate(const std::string& window, const std::string& control,
+                      const std::string& address) {
+  browser(window, control).navigate(address);
+}
+
+void browser_write_document(const std::string& window, const std::string& control,
+                            const std::string& html) {
+  browser(window, control).write(html);
+}
+
+int browser_ready_state(const std::string& window, const std::string& control) {
+  return browser(window, control).ready();
+}
+
+void drain_message_queue_waiting(int max_ms) {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(std::max(max_ms, 0));
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace ui

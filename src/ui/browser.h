@@ -1,0 +1,29 @@
+// The hosted web-browser control.
+#pragma once
+
+#include <string>
+
+#include "ui/controls.h"
+
+namespace ui {
+
+// A browser on a window: navigated to a file path or to "about:" followed by HTML, a
+// document written into it, and its ready state (4 once loading has finished). Its
+// context menu is off. Properties: "ReadyState", "LocationURL", "Busy"; methods
+// "Navigate" (address) and "Write" (HTML).
+struct BrowserSpec {
+  std::string name;
+  double row = 0, col = 0, width = 300, height = 200;
+};
+
+void define_browser(const std::string& window, const BrowserSpec& spec);
+void browser_navigate(const std::string& window, const std::string& control,
+                      const std::string& address);
+void browser_write_document(const std::string& window, const std::string& control,
+                            const std::string& html);
+int browser_ready_state(const std::string& window, const std::string& control);
+
+// Handles pending messages, waiting at most max_ms for one to arrive when there is none.
+void drain_message_queue_waiting(int max_ms);
+
+}  // namespace ui

@@ -1,0 +1,561 @@
+// The testing window on a bank written by the test: passes, judging, the results
+// window, the minute count, and the scratch folder and table around a visit; pages
+// checked as the browser shows them.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "bank_fixture.h"
+#include "shell/buttonpaint.h"
+#include "shell/globals.h"
+#include "shell/start.h"
+#include "tables/table.h"
+#include "testing/testing.h"
+#include "ui/browser.h"
+#include "ui/controls.h"
+#include "ui/random.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+#include "ui/text.h"
+
+namespace fs = std::filesystem;
+using namespace bank_fixture;
+
+// The browser engine's own code frees some objects through a base of another size,
+// which the address checker would stop at; everything else stays checked.
+extern "C" const char* __asan_default_options() {
+  return "new_delete_type_mismatch=0";
+}
+
+namespace {
+
+const char* const kWin = "WinTest";
+
+struct Question {
+  std::string shown;
+  int number = 0;
+  std::string pattern;
+};
+
+std::vector<Question> pass() {
+  std::vector<Question> out;
+  tables::select("TEST");
+  for (tables::go_top(); !tables::eof(); tables::skip())
+    out.push_back({ui::trim(tables::field_get("SHOW_Q").text()),
+                   int(tables::field_get("Q_NUM").num()),
+                   ui::trim(tables::field_get("A_TRUE").text())});
+  return out;
+}
+
+// The field of the question with this number, whatever the filter.
+ui::Value field(int number, const char* name) {
+  tables::select("TEST");
+  auto& t = tables::current();
+  for (std::uint32_t r = 1; r <= t.reccount(); ++r) {
+    t.go_to(r);
+    if (int(t.get("Q_NUM").num()) == number) return t.get(name);
+  }
+  return {};
+}
+
+void click(const std::string& win, const std::string& control) {
+  QWidget* w = ui::testing::control_widget(win, control);
+  QVERIFY2(w, control.c_str());
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// A click as the platform delivers it: to the window, at the control's place.
+void click_through_window(const std::string& control) {
+  QWidget* win = ui::testing::window_widget(kWin);
+  QWidget* w = ui::testing::control_widget(kWin, control);
+  QVERIFY2(win && w, control.c_str());
+  QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, w->mapTo(win, w->rect().center()));
+}
+
+std::string caption(const std::string& win, const std::string& control) {
+  return ui::get_property(win, control, "Caption").text();
+}
+
+ui::Colour colour(const std::string& control) {
+  return ui::get_property(kWin, control, "FontColor").colour();
+}
+
+bool enabled(const std::string& control) {
+  return ui::get_property(kWin, control, "Enabled").flag();
+}
+
+// Runs the action once the window is open; whatever it finds, the window is released.
+void when_open(const std::string& window, std::function<void()> action) {
+  auto* timer = new QTimer;
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (ui::window_exists(window) && ui::testing::window_widget(window)->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      action();
+      if (ui::window_exists(window)) ui::release_window(window);
+    } else if (started->elapsed() > 15000) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+}
+
+QImage browser_image() {
+  return ui::testing::control_widget(kWin, "Browser")->grab().toImage();
+}
+
+int pixels(const QImage& img, const std::function<bool(QColor)>& which) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += which(QColor(img.pixel(x, y)));
+  return n;
+}
+bool dark(QColor c) {
+  return qGray(c.rgb()) < 100;
+}
+bool blue(QColor c) {
+  return c.blue() > 150 && c.red() < 80 && c.green() < 80;
+}
+bool red(QColor c) {
+  return c.red() > 150 && c.green() < 80 && c.blue() < 80;
+}
+
+std::string page_title() {
+  auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+  return view ? view->title().toStdString() : std::string();
+}
+
+// Opens the question and marks the options of the answer; right answers mark the
+// pattern's options, wrong ones the first option (never right in this bank).
+std::string answer(const Question& q, bool right) {
+  click(kWin, "BQ" + q.shown);
+  std::string given(q.pattern.size(), '0');
+  if (right) {
+    for (std::size_t i = 0; i < q.pattern.size(); ++i)
+      if (q.pattern[i] == '1') {
+        click(kWin, "LOt" + std::to_string(i + 1));
+        given[i] = '1';
+      }
+  } else {
+    click(kWin, "LOt1");
+    given[0] = '1';
+  }
+  return given;
+}
+
+struct Place {
+  const char* window;
+  const char* control;
+  double row, col, width, height;
+};
+
+// Where the controls of both windows stand (row, column, width x height).
+const Place kPlaces[] = {
+    {"WinTest", "Browser", 40, 10, 780, 390},  {"WinTest", "Que", 430, 10, 780, 15},
+    {"WinTest", "lblBr1", 39, 9, 781, 1},      {"WinTest", "lblBr4", 39, 790, 1, 407},
+    {"WinTest", "BQ1", 435, 40, 30, 25},       {"WinTest", "BQ20", 435, 724, 30, 25},
+    {"WinTest", "lblQT", 465, 20, 760, 20},    {"WinTest", "lblNQ", 495, 150, 500, 20},
+    {"WinTest", "Otv", 515, 150, 500, 40},     {"WinTest", "LOt1", 513, 170, 50, 45},
+    {"WinTest", "LOt4", 513, 320, 50, 45},     {"WinTest", "OtR", 525, 450, 180, 22},
+    {"WinTest", "lblO3", 555, 150, 500, 1},    {"WinTest", "lblDescr", 580, 10, 780, 20},
+    {"WinRez", "lblTit", 20, 1, 350, 30},      {"WinRez", "lbl1", 60, 1, 350, 25},
+    {"WinRez", "lbl2", 90, 1, 350, 80},        {"WinRez", "lblTime", 190, 1, 350, 30},
+    {"WinRez", "ButStart", 235, 115, 120, 20}, {"WinRez", "lblWH4", 0, 349, 1, 265},
+};
+
+// The places of one window's controls that differ from the table, as text.
+std::string misplaced(const char* window) {
+  std::string out;
+  for (const Place& p : kPlaces) {
+    if (std::string(p.window) != window) continue;
+    if (!ui::control_exists(window, p.control)) {
+      out += std::string(p.control) + " missing; ";
+      continue;
+    }
+    double got[] = {ui::get_property(window, p.control, "Row").num(),
+                    ui::get_property(window, p.control, "Col").num(),
+                    ui::get_property(window, p.control, "Width").num(),
+                    ui::get_property(window, p.control, "Height").num()};
+    double want[] = {p.row, p.col, p.width, p.height};
+    if (!std::equal(std::begin(got), std::end(got), std::begin(want)))
+      out += std::string(p.control) + "; ";
+  }
+  return out;
+}
+
+void run_tester(std::function<void()> scenario, bool from_start_window = false) {
+  QTimer::singleShot(0, [scenario] {
+    scenario();
+    for (const char* w : {"WinMsg", "WinRez", kWin})
+      if (ui::window_exists(w)) ui::release_window(w);
+  });
+  if (from_start_window)
+    STARTRAZDEL(4);
+  else
+    TESTER();
+}
+
+// A stand-in for the start window, which the section shrinks and restores.
+void define_start_window() {
+  if (ui::window_exists("WinSpl")) return;
+  ui::WindowSpec spl;
+  spl.name = "WinSpl";
+  spl.width = 520;
+  spl.height = 220;
+  ui::define_window(spl);
+  NHWIN = 220;
+}
+
+ui::Size start_window_size() {
+  return {int(ui::get_property("WinSpl", "", "Width").num()),
+          int(ui::get_property("WinSpl", "", "Height").num())};
+}
+
+}  // namespace
+
+class TesterTest : public QObject {
+  Q_OBJECT
+
+  fs::path root_;
+  std::unique_ptr<InstalledBank> bank_;
+
+  std::vector<std::string> scratch_files() {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(root_ / "rdr"))
+      if (e.is_regular_file()) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private slots:
+  void initTestCase() {
+    int argc = 0;
+    ui::toolkit_init(argc, nullptr);
+    root_ = fs::temp_directory_path() / "orvex-tester-test";
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "rdr");
+    PATHTMP = (root_ / "rdr").string() + "/";
+    CNAMEAPP = "Orvex";
+    CLRTIT = {196, 196, 196};
+    CLRWIN = {134, 166, 166};
+    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
+    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    // Odd questions have "0100", even ones "010": the judging cases of both lengths.
+    std::string tpp = build_bank(root_ / "src",
+                                 question_source(150, [](int n) { return n % 2 ? "0100" : "010"; }),
+                                 bank_key(), 150);
+    bank_ = std::make_unique<InstalledBank>(root_ / "res", tpp);
+    QVERIFY(bank_->ok());
+    ui::seed_random_for_tests(20261215);
+  }
+  void cleanupTestCase() {
+    bank_.reset();
+    fs::remove_all(root_);
+  }
+
+  void passes_judged_and_summed_up() {
+    std::map<int, std::vector<std::string>> given;  // question number -> answers
+    std::vector<Question> first, second;
+    std::string message, message_title, rez_text, rez_time, rez_time2, rez_text2, rez_places;
+    bool timer_during_results = true;
+    ui::Colour blocked_option{};
+    QColor rez_top, rez_bottom, rez_below;
+    run_tester([&] {
+      QCOMPARE(ui::get_property(kWin, "", "Width").num(), 800);
+      QCOMPARE(ui::get_property(kWin, "", "Height").num(), 600);
+      QCOMPARE(caption(kWin, "LblWin"), std::string("Orvex  Экспресс-тестирование"));
+      QVERIFY(ui::control_exists(kWin, "WinClose") && ui::control_exists(kWin, "lblW4"));
+      QCOMPARE(AOBCLR.size(), std::size_t(1));
+      QCOMPARE(AOBCLR[0].fill, 4);
+      QVERIFY(!enabled("OtR"));
+      QVERIFY(ui::get_property(kWin, "TmrTst", "Enabled").flag());
+      QCOMPARE(caption(kWin, "BQ20"), std::string("20"));
+      QCOMPARE(caption(kWin, "lblNQ"), std::string());
+      QCOMPARE(ui::get_property(kWin, "LOt1", "Caption").text(), std::string("\u008C"));
+      QCOMPARE(misplaced(kWin), std::string());
+      QCOMPARE(ui::testing::control_widget(kWin, "Browser")->contextMenuPolicy(),
+               Qt::NoContextMenu);
+      if (::geteuid() == 0) QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+      // The description page, read as the page declares itself: Windows-1251.
+      QTRY_COMPARE_WITH_TIMEOUT(ui::browser_ready_state(kWin, "Browser"), 4, 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(page_title(), std::string("Тест"), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(pixels(browser_image(), dark) > 200, 10000);
+
+      first = pass();
+      QCOMPARE(first.size(), std::size_t(20));
+      for (std::size_t i = 0; i < first.size(); ++i) {
+        QCOMPARE(first[i].shown, std::to_string(i + 1));
+        if (i) QVERIFY(first[i].number > first[i - 1].number);
+      }
+      std::vector<Question> odd, even;
+      for (const auto& q : first) (q.number % 2 ? odd : even).push_back(q);
+      QVERIFY(odd.size() >= 4 && !even.empty());
+
+      // An option marked with no question open is cleared by the next opening.
+      click(kWin, "LOt3");
+      QCOMPARE(colour("LOt3"), (ui::Colour{128, 128, 128}));
+      QCOMPARE(ABUTOT[2], std::string("1"));
+
+      // "0100" with option 2: right, shown in blue.
+      const Question& a = odd[0];
+      click(kWin, "BQ" + a.shown);
+      QCOMPARE(colour("LOt3"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(ABUTOT[2], std::string("0"));
+      // Opening it again reloads the page and clears the options.
+      click(kWin, "LOt1");
+      click(kWin, "BQ" + a.shown);
+      QCOMPARE(colour("LOt1"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(ABUTOT[0], std::string("0"));
+      QCOMPARE(ui::browser_ready_state(kWin, "Browser"), 4);
+      QCOMPARE(caption(kWin, "lblNQ"), std::string("Ваш ответ на вопрос"));
+      QVERIFY(enabled("OtR"));
+      QTRY_COMPARE_WITH_TIMEOUT(page_title(), std::string("Тест"), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(pixels(browser_image(), dark) > 500, 10000);
+      QCOMPARE(TEXTQUE.rfind("Вопрос " + std::to_string(a.number) + ": ", 0), std::size_t(0));
+      click(kWin, "LOt2");
+      QCOMPARE(colour("LOt2"), (ui::Colour{128, 128, 128}));
+      click(kWin, "OtR");
+      given[a.number].push_back("0100");
+      QCOMPARE(field(a.number, "TYPE_OTVET").num(), 2);
+      QVERIFY(!enabled("BQ" + a.shown));
+      QVERIFY(!enabled("OtR"));
+      QCOMPARE(caption(kWin, "lblNQ"), std::string());
+      QCOMPARE(colour("LOt2"), (ui::Colour{72, 72, 72}));
+      QTRY_VERIFY_WITH_TIMEOUT(pixels(browser_image(), blue) > 300, 10000);
+
+      // Options 2 and 3: wrong, shown in red.
+      const Question& b = odd[1];
+      click(kWin, "BQ" + b.shown);
+      click(kWin, "LOt2");
+      click(kWin, "LOt3");
+      click(kWin, "OtR");
+      given[b.number].push_back("0110");
+      QCOMPARE(field(b.number, "TYPE_OTVET").num(), 1);
+      QTRY_VERIFY_WITH_TIMEOUT(pixels(browser_image(), red) > 300, 10000);
+
+      // "010": option 4 alone lies beyond the pattern, so nothing is chosen.
+      const Question& c = even[0];
+      click(kWin, "BQ" + c.shown);
+      click(kWin, "LOt4");
+      when_open("WinMsg", [&] {
+        message = caption("WinMsg", "lblMess");
+        message_title = caption("WinMsg", "LblWin");
+        click("WinMsg", "But1");
+      });
+      click(kWin, "OtR");
+      QCOMPARE(message, std::string("Не выбран ответ"));
+      QCOMPARE(message_title, std::string("Экспресс - тестирование"));
+      QVERIFY(enabled("OtR"));
+      QCOMPARE(field(c.number, "TYPE_OTVET").num(), 0);
+      QCOMPARE(colour("LOt4"), (ui::Colour{128, 128, 128}));
+      // Options 2 and 4: right, the fourth takes no part.
+      click(kWin, "LOt2");
+      click(kWin, "OtR");
+      given[c.number].push_back("010");
+      QCOMPARE(field(c.number, "TYPE_OTVET").num(), 2);
+      QCOMPARE(field(c.number, "FACT_ANS").text().substr(0, 3), std::string("010"));
+
+      // An option clicked twice is unselected again.
+      click_through_window("LOt1");
+      QCOMPARE(colour("LOt1"), (ui::Colour{128, 128, 128}));
+      click(kWin, "LOt1");
+      QCOMPARE(colour("LOt1"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(ABUTOT[0], std::string("0"));
+
+      // Two minutes pass.
+      QCOMPARE(NTMR1, 0);
+      ui::fire_timer(kWin, "TmrTst");
+      ui::fire_timer(kWin, "TmrTst");
+      QCOMPARE(NTMR1, 2);
+
+      // A click that waits while another question opens opens its own question, and
+      // its page is the one shown.
+      {
+        const Question& x = odd[2];
+        const Question& y = odd[3];
+        QTimer::singleShot(0, [&] { click(kWin, "BQ" + y.shown); });
+        click(kWin, "BQ" + x.shown);
+        QCOMPARE(TEXTQUE.rfind("Вопрос " + std::to_string(y.number) + ": ", 0), std::size_t(0));
+        QCOMPARE(int(tables::field_get("Q_NUM").num()), y.number);
+        QCOMPARE(ui::browser_ready_state(kWin, "Browser"), 4);
+        auto shown_text = std::make_shared<std::string>();
+        auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+              view->page()->toPlainText(
+                  [shown_text](const QString& t) { *shown_text = t.toStdString(); });
+              return shown_text->find("Вопрос ") != std::string::npos;
+            }(),
+            10000);
+        QCOMPARE(shown_text->rfind("Вопрос " + std::to_string(y.number) + ": ", 0), std::size_t(0));
+      }
+
+      std::vector<Question> rest;
+      for (const auto& q : first)
+        if (q.number != a.number && q.number != b.number && q.number != c.number) rest.push_back(q);
+      // A question answered nine times already keeps its count at 9.
+      {
+        tables::select("TEST");
+        QVERIFY(tables::locate(
+            [&](const tables::Table& t) { return int(t.get("Q_NUM").num()) == rest[0].number; }));
+        tables::field_put("ATT_Q", 9);
+        tables::commit();
+      }
+      when_open("WinRez", [&] {
+        rez_places = misplaced("WinRez");
+        rez_text = caption("WinRez", "lbl2");
+        rez_time = caption("WinRez", "lblTime");
+        timer_during_results = ui::get_property(kWin, "TmrTst", "Enabled").flag();
+        // The testing window takes no input meanwhile: a click as the platform delivers
+        // it, to the window.
+        click_through_window("LOt1");
+        blocked_option = colour("LOt1");
+        QImage img = ui::testing::grab("WinRez");
+        rez_top = img.pixelColor(100, 1);
+        rez_bottom = img.pixelColor(100, 218);
+        rez_below = img.pixelColor(100, 228);
+        click("WinRez", "ButStart");
+      });
+      for (std::size_t i = 0; i < rest.size(); ++i) {
+        bool right = i >= 2;  // 15 right and 2 wrong: 17 and 3 in all
+        given[rest[i].number].push_back(answer(rest[i], right));
+        click(kWin, "OtR");
+      }
+      QCOMPARE(rez_text, std::string("Верно    - 17\r\nНеверно  - 3\r\n\r\n"
+                                     "Процент правильных ответов -    85%"));
+      QCOMPARE(rez_time, std::string("Затраченное время - 2 мин."));
+      QVERIFY(!timer_during_results);
+      QCOMPARE(blocked_option, (ui::Colour{72, 72, 72}));
+      QCOMPARE(rez_places, std::string());
+      QCOMPARE(field(rest[0].number, "ATT_Q").num(), 9);
+
+      // The next pass: a new draw, nothing answered, the clock at 0.
+      second = pass();
+      QCOMPARE(second.size(), std::size_t(20));
+      QVERIFY(std::any_of(second.begin(), second.end(), [&](const Question& q) {
+        return std::none_of(first.begin(), first.end(),
+                            [&](const Question& f) { return f.number == q.number; });
+      }));
+      for (const auto& q : second) QCOMPARE(field(q.number, "TYPE_OTVET").num(), 0);
+      for (int i = 1; i <= 20; ++i) QVERIFY(enabled("BQ" + std::to_string(i)));
+      QCOMPARE(NTMR1, 0);
+      QVERIFY(!enabled("OtR"));
+      QVERIFY(ui::get_property(kWin, "TmrTst", "Enabled").flag());
+
+      // All right within the first minute.
+      when_open("WinRez", [&] {
+        rez_text2 = caption("WinRez", "lbl2");
+        rez_time2 = caption("WinRez", "lblTime");
+        click("WinRez", "ButStart");
+      });
+      for (const auto& q : second) {
+        given[q.number].push_back(answer(q, true));
+        click(kWin, "OtR");
+      }
+      QCOMPARE(rez_text2, std::string("Верно    - 20\r\nНеверно  - 0\r\n\r\n"
+                                      "Процент правильных ответов -   100%"));
+      QCOMPARE(rez_time2, std::string("Затраченное время - 0 мин."));
+
+      // Attempts and answers collect over both passes.
+      int twice = 0;
+      for (const auto& [number, answers] : given) {
+        std::string joined;
+        for (const auto& s : answers) joined += (joined.empty() ? "" : "-") + s;
+        int attempts = number == rest[0].number ? 9 : int(answers.size());
+        QCOMPARE(field(number, "ATT_Q").num(), double(attempts));
+        QCOMPARE(ui::rtrim(field(number, "FACT_ANS").text()), joined);
+        twice += answers.size() > 1;
+      }
+      QVERIFY(twice > 0);
+      click(kWin, "WinClose");
+    });
+    QCOMPARE(rez_top, QColor(99, 133, 133));
+    QVERIFY(std::abs(rez_bottom.green() - 166) <= 2);
+    QCOMPARE(rez_below, QColor(134, 166, 166));
+    QVERIFY(!ui::window_exists(kWin));
+    QVERIFY(scratch_files().empty());
+    QVERIFY(!tables::used("TEST") && !tables::table_exists("mem:test.dbf"));
+  }
+
+  void a_second_visit_unpacks_anew() {
+    std::vector<std::string> files;
+    std::uint32_t records = 0;
+    qint64 waited = 0;
+    int state = 0;
+    // A listening socket that never answers: a page with a picture from it never
+    // finishes loading.
+    int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    QVERIFY(silent >= 0 && ::bind(silent, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+            ::listen(silent, 16) == 0 &&
+            ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
+    const int port = ntohs(addr.sin_port);
+    define_start_window();
+    ui::Size during{};
+    run_tester(
+        [&] {
+          during = start_window_size();
+          files = scratch_files();
+          records = tables::area("TEST").reccount();
+          std::string page = CZAGHTML + "<img src=\"http://127.0.0.1:" + std::to_string(port) +
+                             "/x.gif\">" + CHTMLEND;
+          QElapsedTimer t;
+          t.start();
+          SHOWHTML(&page);
+          waited = t.elapsed();
+          state = ui::browser_ready_state(kWin, "Browser");
+          QTest::keyClick(ui::testing::window_widget(kWin), Qt::Key_F4, Qt::AltModifier);
+        },
+        true);
+    QCOMPARE(during.width, 1);
+    QCOMPARE(during.height, 2);
+    QCOMPARE(start_window_size().width, 520);
+    QCOMPARE(start_window_size().height, 220);
+    QCOMPARE(files, (std::vector<std::string>{"ENGL.GIF", "sh.html"}));
+    QCOMPARE(records, std::uint32_t(150));
+    QVERIFY2(waited >= 9900 && waited < 13000, std::to_string(waited).c_str());
+    QVERIFY(state != 4);
+    ::close(silent);
+    QVERIFY(!ui::window_exists(kWin));
+    QVERIFY(scratch_files().empty());
+  }
+
+  void without_a_bank_the_section_says_so() {
+    bank_.reset();
+    std::string message;
+    when_open("WinMsg", [&] {
+      message = caption("WinMsg", "lblMess");
+      click("WinMsg", "But1");
+    });
+    define_start_window();
+    STARTRAZDEL(4);
+    QCOMPARE(message.rfind("Банк вопросов недоступен", 0), std::size_t(0));
+    QCOMPARE(start_window_size().width, 520);
+    QCOMPARE(start_window_size().height, 220);
+    QCOMPARE(AOBCLR.size(), std::size_t(1));
+    QCOMPARE(AOBCLR[0].fill, 3);  // the start window's scheme again
+    QVERIFY(!ui::window_exists(kWin));
+    QVERIFY(!tables::table_exists("mem:test.dbf"));
+    QVERIFY(scratch_files().empty());
+  }
+};
+
+QTEST_MAIN(TesterTest)
+#include "test_tester.moc"
