@@ -338,7 +338,19 @@ void drain_message_queue() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+namespace {
+Size& screen_size_for_tests() {
+  static Size size;
+  return size;
+}
+}  // namespace
+
+void set_screen_size_for_tests(Size size) {
+  screen_size_for_tests() = size;
+}
+
 Size screen_size() {
+  if (Size t = screen_size_for_tests(); t.width > 0 && t.height > 0) return t;
   QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return {1024, 768};
   return {s->geometry().width(), s->geometry().height()};

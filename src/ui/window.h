@@ -44,6 +44,8 @@ struct Size {
   int width = 0, height = 0;
 };
 Size screen_size();
+// Test seam: the screen size that screen_size() reports; {0, 0} gives the real one back.
+void set_screen_size_for_tests(Size size);
 
 // Properties and methods by name; control "" addresses the window itself.
 Value get_property(const std::string& window, const std::string& control, const std::string& name);
