@@ -31,15 +31,15 @@ const std::string KEY = "HOUR      ";
 void open_exercise_tables() {
   tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
   tables::append_blank();
-  const ui::Array row = {KEY, "One hour", 45.0, 12.0,  10.0, 8.0,   80.0,
-                         9.0, 170.0,      7.0,  260.0, 11.0, 330.0, 6.0};
+  const base::Array row = {KEY, "One hour", 45.0, 12.0,  10.0, 8.0,   80.0,
+                           9.0, 170.0,      7.0,  260.0, 11.0, 330.0, 6.0};
   for (std::size_t i = 0; i < row.size(); ++i) tables::field_put(int(i) + 1, row[i]);
   tables::commit();
   tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
   for (int k = 1; k <= 5; ++k)
     for (const char* time : {"00:00:00", "00:20:00", "00:40:00"}) {
       tables::append_blank();
-      const ui::Array order = {KEY, time, double(k), 72.0 * k, 8.0 + k};
+      const base::Array order = {KEY, time, double(k), 72.0 * k, 8.0 + k};
       for (std::size_t i = 0; i < order.size(); ++i) tables::field_put(int(i) + 1, order[i]);
     }
   tables::commit();

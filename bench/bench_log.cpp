@@ -36,16 +36,16 @@ void BM_Append301LogRecords(benchmark::State& state) {
   const std::string path =
       (std::filesystem::temp_directory_path() / "orvex-bench-log.mvr").string();
   const auto fields = log_fields();
-  ui::Array aman(43);
-  for (int i = 4; i <= 43; ++i) aman[static_cast<std::size_t>(i - 1)] = ui::Value(i * 3.7 - 20);
-  aman[2] = ui::Value(12.0);
+  base::Array aman(43);
+  for (int i = 4; i <= 43; ++i) aman[static_cast<std::size_t>(i - 1)] = base::Value(i * 3.7 - 20);
+  aman[2] = base::Value(12.0);
   for (auto _ : state) {
     state.PauseTiming();
     tables::create_and_use(path, fields, "MANEVR");
     state.ResumeTiming();
     for (int n = 0; n < 301; ++n) {
-      aman[0] = ui::Value(n % 2 ? "00:00:12" : "00:00:24");
-      aman[1] = ui::Value(45.0 + n * 0.1);
+      aman[0] = base::Value(n % 2 ? "00:00:12" : "00:00:24");
+      aman[1] = base::Value(45.0 + n * 0.1);
       tables::append_blank();
       ARRAY2REC("MANEVR", aman);
     }

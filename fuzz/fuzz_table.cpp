@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table->append_blank();
     for (int i = 1; i <= table->field_count(); ++i) {
       const auto& f = table->fields()[static_cast<std::size_t>(i - 1)];
-      ui::Value v = f.type == 'C' || f.type == 'D' ? ui::Value("19700101")
-                    : f.type == 'L'                ? ui::Value(true)
-                                                   : ui::Value(-12.5);
+      base::Value v = f.type == 'C' || f.type == 'D' ? base::Value("19700101")
+                      : f.type == 'L'                ? base::Value(true)
+                                                     : base::Value(-12.5);
       table->put(i, v);
     }
     table->close();

@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/value.h"
 #include "shell/archive.h"
 #include "tables/cp1251.h"
 #include "tables/table.h"
-#include "ui/value.h"
 
 namespace fs = std::filesystem;
 
@@ -454,7 +454,7 @@ void write_set(const Set& set, const fs::path& outdir) {
   std::string cel = (scratch.path() / (set.name + ".cel")).string();
   write_tables(set, erc, cel);
   fs::path archive = scratch.path() / (set.name + ".pcg");
-  ui::Value comment = set.description ? ui::Value(*set.description) : ui::Value();
+  base::Value comment = set.description ? base::Value(*set.description) : base::Value();
   MERGEFILE(archive.string(), {erc, cel}, false, comment);
   verify(set, archive, scratch.path());
   // Renamed within one folder tree, so a reader never sees half an archive.

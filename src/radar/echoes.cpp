@@ -6,11 +6,11 @@
 #include <numbers>
 #include <string>
 
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/helpers.h"
 #include "ui/system.h"
-#include "ui/text.h"
 #include "ui/window.h"
 
 void (*ECHOBEEP)() = ui::warning_beep;
@@ -43,7 +43,7 @@ double EL(int element) {
   return AMAN[element - 1].num();
 }
 void SETEL(int element, double value) {
-  AMAN[element - 1] = ui::Value(value);
+  AMAN[element - 1] = base::Value(value);
 }
 
 bool PRESENT(int target) {
@@ -65,14 +65,14 @@ void MOVELABEL(const std::string& control, double row, double col, double width,
   ui::set_property(kWin, control, "Height", height);
 }
 
-ui::Colour DOTCOLOUR(int dot) {
+base::Colour DOTCOLOUR(int dot) {
   const int level = 160 - 5 * dot;
   return {level, level, 0};
 }
 
 // Where target k's echo shows in the orientation in force, from its true bearing and
 // distance; Course up and Head up stand it at its bearing relative to the own course.
-ui::Array DISPLAYPOINT(int target, double bearing, double distance) {
+base::Array DISPLAYPOINT(int target, double bearing, double distance) {
   if (CORIENT == "North") {
     const int b = BLOCK(target);
     return {EL(b + 6), EL(b + 7)};
@@ -81,7 +81,7 @@ ui::Array DISPLAYPOINT(int target, double bearing, double distance) {
 }
 
 void SHOWECHO(int target, double bearing, double distance, bool visible) {
-  const ui::Array at = DISPLAYPOINT(target, bearing, distance);
+  const base::Array at = DISPLAYPOINT(target, bearing, distance);
   MOVELABEL(ECHONAME(target), at[0].num(), at[1].num(), HWCEL, HWCEL);
   ui::set_property(kWin, ECHONAME(target), "Visible", visible);
 }
@@ -97,18 +97,18 @@ double VectorBearing(double r0, double c0, double r1, double c1) {
   return bearing >= 360.0 ? bearing - 360.0 : bearing;
 }
 
-ui::Array PELDIST(int target) {
+base::Array PELDIST(int target) {
   const int b = BLOCK(target);
   const double row = EL(b + 6), col = EL(b + 7);
   const double dr = ROWCENT - row, dc = COLCENT - col;
   return {VectorBearing(ROWCENT, COLCENT, row, col), DIVIDE(std::sqrt(dr * dr + dc * dc), M)};
 }
 
-ui::Array TREUG(double course, double speed) {
+base::Array TREUG(double course, double speed) {
   const double own_course = EL(2), own_speed = EL(3);
   // Both velocities from the centre at one pixel per knot.
-  const ui::Array own = VEKTOR(ROWCENT, COLCENT, own_course, own_speed, 1);
-  const ui::Array tgt = VEKTOR(ROWCENT, COLCENT, course, speed, 1);
+  const base::Array own = VEKTOR(ROWCENT, COLCENT, own_course, own_speed, 1);
+  const base::Array tgt = VEKTOR(ROWCENT, COLCENT, course, speed, 1);
   if (speed == 0) {
     double reciprocal = own_course + 180;
     if (reciprocal > 360) reciprocal -= 360;
@@ -124,13 +124,13 @@ void INITCEL(int target) {
   // Only present targets are placed: an absent one would sit on the own ship.
   if (!PRESENT(target)) return;
   const int b = BLOCK(target);
-  const ui::Array point = VEKTOR(ROWCENT, COLCENT, EL(b + 2), EL(b + 3), M);
-  const ui::Array rel = TREUG(EL(b), EL(b + 1));
+  const base::Array point = VEKTOR(ROWCENT, COLCENT, EL(b + 2), EL(b + 3), M);
+  const base::Array rel = TREUG(EL(b), EL(b + 1));
   SETEL(b + 4, rel[0].num());
   SETEL(b + 5, rel[1].num());
   SETEL(b + 6, point[0].num());
   SETEL(b + 7, point[1].num());
-  const ui::Array pd = PELDIST(target);
+  const base::Array pd = PELDIST(target);
   const double distance = pd[1].num();
   SHOWECHO(target, pd[0].num(), distance, BELOW(distance, NDAL));
 }
@@ -139,20 +139,21 @@ void MOVECEL(int target) {
   ui::CallFrame frame("MOVECEL");
   if (!PRESENT(target)) return;
   const int b = BLOCK(target);
-  const ui::Array rel = TREUG(EL(b), EL(b + 1));
+  const base::Array rel = TREUG(EL(b), EL(b + 1));
   SETEL(b + 4, rel[0].num());
   SETEL(b + 5, rel[1].num());
   // Six seconds are 1/600 hour.
-  const ui::Array point = VEKTOR(EL(b + 6), EL(b + 7), rel[0].num(), rel[1].num() / 600, M);
+  const base::Array point = VEKTOR(EL(b + 6), EL(b + 7), rel[0].num(), rel[1].num() / 600, M);
   SETEL(b + 6, point[0].num());
   SETEL(b + 7, point[1].num());
-  const ui::Array pd = PELDIST(target);
+  const base::Array pd = PELDIST(target);
   const double bearing = pd[0].num(), distance = pd[1].num();
   SETEL(b + 2, bearing);
   SETEL(b + 3, distance);
 
   if (LZONEALARM) {
-    const double zone = ui::text_number_value(ui::get_property(kWin, "lblZoneA", "Caption").text());
+    const double zone =
+        base::text_number_value(ui::get_property(kWin, "lblZoneA", "Caption").text());
     if (ATMOST(distance, zone)) ECHOBEEP();
   }
   if (ATMOST(distance, 0.1)) {
@@ -194,13 +195,13 @@ void SETZAXVAT(int target) {
   NZAXVAT = target;
   for (int k = 1; k <= 5; ++k) {
     for (int j = 1; j <= 10; ++j) ui::set_property(kWin, DOTNAME(k, j), "BackColor", DOTCOLOUR(j));
-    ui::set_property(kWin, ECHONAME(k), "BackColor", ui::Colour{255, 255, 0});
+    ui::set_property(kWin, ECHONAME(k), "BackColor", base::Colour{255, 255, 0});
   }
   const bool acquired = target != 0;
   if (acquired) {
-    ui::set_property(kWin, ECHONAME(target), "BackColor", ui::Colour{0, 255, 0});
+    ui::set_property(kWin, ECHONAME(target), "BackColor", base::Colour{0, 255, 0});
     for (int j = 1; j <= 10; ++j)
-      ui::set_property(kWin, DOTNAME(target, j), "BackColor", ui::Colour{0, 160 - 5 * j, 0});
+      ui::set_property(kWin, DOTNAME(target, j), "BackColor", base::Colour{0, 160 - 5 * j, 0});
   }
   // The readouts keep their texts; the next 6-second move writes them.
   for (const char* readout : {"lblCel", "lblPel", "lblDist"})

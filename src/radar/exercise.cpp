@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/text.h"
 #include "radar/radar.h"
 #include "shell/archive.h"
 #include "shell/chrome.h"
@@ -10,7 +11,6 @@
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 const std::vector<tables::FieldSpec>& EXESFIELDS() {
   static const std::vector<tables::FieldSpec> fields = [] {
@@ -89,7 +89,7 @@ void LOADDATA() {
   SETWINTOP("frmExerc", "Выбор упражнения " + CNAMEAPP, true, true);
 
   const ui::Font arial{"Arial", 9};
-  const ui::Colour white{255, 255, 255};
+  const base::Colour white{255, 255, 255};
   auto caption = [&](const char* name, double col, double row, const char* text, double w = 0,
                      double h = 0) {
     ui::define_label("frmExerc", {.name = name,
@@ -183,10 +183,10 @@ void GORADAR() {
   ui::CallFrame frame("GORADAR");
   const std::string name = ui::get_property("frmExerc", "txtFIO", "Value").text();
   const int n = int(ui::get_property("frmExerc", "ListExerc", "Value").num());
-  if (n < 1 || n > int(AIDEXES.size()) || ui::trim(name).empty()) return;
+  if (n < 1 || n > int(AIDEXES.size()) || base::trim(name).empty()) return;
   const std::string key = AIDEXES[n - 1];
   ui::release_window("frmExerc");
-  RADAR(key, ui::trim(name));
+  RADAR(key, base::trim(name));
   LEXIT = false;
   ui::set_property("WinSpl", "", "Width", 520);
   ui::set_property("WinSpl", "", "Height", 220);

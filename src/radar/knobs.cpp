@@ -1,12 +1,12 @@
 // The EBL and VRM knobs, worked through the program-wide event function.
 #include <cmath>
 
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/helpers.h"
 #include "ui/draw.h"
 #include "ui/system.h"
-#include "ui/text.h"
 #include "ui/window.h"
 
 namespace {
@@ -29,7 +29,7 @@ bool PRESSKNOB(const char* image, double col, double step) {
 
 }  // namespace
 
-ui::Array DISPLAYCOORDS(const std::string& window, bool withtitle) {
+base::Array DISPLAYCOORDS(const std::string& window, bool withtitle) {
   ui::Point p = ui::cursor_position();
   ui::Size frame = ui::frame_size();
   double row = p.row - ui::get_property(window, "", "Row").num() - frame.height;
@@ -41,7 +41,7 @@ ui::Array DISPLAYCOORDS(const std::string& window, bool withtitle) {
 int MYEVENTS(const std::string& window, int message, long long wparam, long long lparam) {
   if ((message == ui::kLeftButtonDown || message == ui::kLeftButtonUp) && window == "WinMain" &&
       ui::window_exists("WinMain")) {
-    ui::Array at = DISPLAYCOORDS(window);
+    base::Array at = DISPLAYCOORDS(window);
     double row = at[0].num(), col = at[1].num();
     if (message == ui::kLeftButtonDown) {
       // Both knobs share the band of the EBL knob.
@@ -61,8 +61,8 @@ int MYEVENTS(const std::string& window, int message, long long wparam, long long
 void TIMERDU(const std::string& knob, double step) {
   if (knob == "imgEBL" && LEBL) {
     // Drawn straight onto the scope, as every overlay is: erased by drawing it again.
-    auto line = [](double bearing, ui::Colour colour) {
-      ui::Array end = VEKTOR(ROWCENT, COLCENT, bearing, R, 1);
+    auto line = [](double bearing, base::Colour colour) {
+      base::Array end = VEKTOR(ROWCENT, COLCENT, bearing, R, 1);
       ui::draw_line_now(MAIHANDLE, ROWCENT, COLCENT, end[0].num(), end[1].num(), colour);
     };
     line(AEBLVRM[0], ACLRRAD);
@@ -73,7 +73,7 @@ void TIMERDU(const std::string& knob, double step) {
     line(bearing, ACLRLINE);
     REFRESHRADAR();
   } else if (knob == "imgVRM" && LVRM) {
-    auto circle = [](double range, ui::Colour colour) {
+    auto circle = [](double range, base::Colour colour) {
       double r = range * M;
       ui::draw_ellipse_now(MAIHANDLE, int(COLCENT - r), int(ROWCENT - r), int(COLCENT + r),
                            int(ROWCENT + r), colour);
@@ -85,7 +85,7 @@ void TIMERDU(const std::string& knob, double step) {
     if (std::abs(range) < 1e-9) range = 0;
     AEBLVRM[1] = range;
     circle(range, ACLRLINE);
-    ui::set_property("WinMain", "lblVRM", "Caption", "VRM " + ui::number_to_text(range, 4, 1));
+    ui::set_property("WinMain", "lblVRM", "Caption", "VRM " + base::number_to_text(range, 4, 1));
     REFRESHRADAR();
   }
 }

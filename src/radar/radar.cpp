@@ -1,19 +1,19 @@
 #include "radar/radar.h"
 
+#include "base/text.h"
 #include "radar/state.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace {
 
 const char* const W = "WinMain";
-const ui::Colour GREEN{0, 255, 0};
-const ui::Colour GREY{196, 196, 196};
-const ui::Colour WHITE{255, 255, 255};
+const base::Colour GREEN{0, 255, 0};
+const base::Colour GREY{196, 196, 196};
+const base::Colour WHITE{255, 255, 255};
 
 // A start or stop sequence in progress: a command queued meanwhile must not open a
 // second log, close one twice, or drop the tables under it.
@@ -82,19 +82,9 @@ void LINE(const char* name, double row) {
       {.name = name, .row = row, .col = 830, .width = 190, .height = 1, .back = {128, 128, 128}});
 }
 
-std::string COURSETEXT(double course) {
-  std::string t = ui::trim(ui::number_to_text(course, 5, 1));
-  return "Course:" + std::string(t.size() < 5 ? 5 - t.size() : 0, ' ') + t + "°";
-}
-
-std::string SPEEDTEXT(double speed) {
-  std::string t = ui::trim(ui::number_to_text(speed, 4, 1));
-  return "Speed: " + std::string(t.size() < 4 ? 4 - t.size() : 0, ' ') + t;
-}
-
 void ZONESPIN() {
   double v = ui::get_property(W, "spnZoneA", "Value").num();
-  ui::set_property(W, "lblZoneA", "Caption", ui::number_to_text(v / 10, 4, 1));
+  ui::set_property(W, "lblZoneA", "Caption", base::number_to_text(v / 10, 4, 1));
 }
 
 void TRAILSON() {
@@ -269,7 +259,7 @@ void DEFINERADAR() {
                        .col = 830,
                        .width = 190,
                        .height = 50,
-                       .text = ui::trim(tables::area("EXES").get("EXES_").text()),
+                       .text = base::trim(tables::area("EXES").get("EXES_").text()),
                        .font = arial9,
                        .fore = WHITE,
                        .transparent = true,
@@ -282,6 +272,14 @@ void DEFINERADAR() {
 }
 
 }  // namespace
+
+std::string course_readout(double course) {
+  return "Course:" + base::number_to_text(course, 5, 1) + "°";
+}
+
+std::string speed_readout(double speed) {
+  return "Speed: " + base::number_to_text(speed, 4, 1);
+}
 
 void RADAR(const std::string& exercise, const std::string& trainee) {
   ui::CallFrame frame("RADAR");
@@ -309,8 +307,8 @@ void STARTR() {
   ui::set_property(W, "TmrRad", "Enabled", true);
   WRITEMANEVR();
   LINEKURS(AMAN[1].num(), ACLRKURS);
-  ui::set_property(W, "lblOwnCurs", "Caption", COURSETEXT(AMAN[1].num()));
-  ui::set_property(W, "lblOwnSp", "Caption", SPEEDTEXT(AMAN[2].num()));
+  ui::set_property(W, "lblOwnCurs", "Caption", course_readout(AMAN[1].num()));
+  ui::set_property(W, "lblOwnSp", "Caption", speed_readout(AMAN[2].num()));
   LSTART = true;
   ui::set_property(W, "tmrAnt", "Enabled", true);
   INITSHIP();
@@ -339,7 +337,7 @@ void STBYOFF() {
   for (int k = 1; k <= 5; ++k) SHOW("lblCel" + std::to_string(k), false);
   NSECEXERS = 0;
   ui::set_property(W, "lblTime", "Caption", "00:00:00");
-  AMAN[0] = ui::Value("00:00:00");
+  AMAN[0] = base::Value("00:00:00");
   ui::set_property(W, "lblOwnCurs", "Caption", "Course:");
   ui::set_property(W, "lblOwnSp", "Caption", "Speed :");
   ui::set_property(W, "lblOrient", "Caption", CORIENT + " Up");

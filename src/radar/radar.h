@@ -3,13 +3,17 @@
 
 #include <string>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 // Radar window, states and commands.
 void RADAR(const std::string& exercise, const std::string& trainee);
 void STARTR();
 void STBYOFF();
 void RELEASERADAR();
+// The own course and speed readouts: "Course:" and 5 characters with the degree sign,
+// "Speed: " and 4 characters.
+std::string course_readout(double course);
+std::string speed_readout(double speed);
 
 // Run tick, schedule and manoeuvre log.
 void TIMERRADAR();
@@ -20,8 +24,8 @@ void WRITEMANEVR();   // appends one record from AMAN
 void CLOSEMANEVR();   // closes the log; trailer with more than one record, else deleted
 
 // Target echoes in relative motion.
-ui::Array PELDIST(int target);
-ui::Array TREUG(double course, double speed);
+base::Array PELDIST(int target);
+base::Array TREUG(double course, double speed);
 void INITCEL(int target);
 void MOVECEL(int target);
 void MOVEEXO(int target);
@@ -31,7 +35,7 @@ void SETALARM();
 
 // Scope overlays, range and orientation.
 void PAINTGRAD(double angle);
-void LINEKURS(double course, const ui::Colour& colour);
+void LINEKURS(double course, const base::Colour& colour);
 void NKD(int on);
 void SETRANGE(int direction);
 void SETORIENT(int orientation);
@@ -43,7 +47,7 @@ void ANTENNA();
 // EBL and VRM knobs and the message filter.
 int MYEVENTS(const std::string& window, int message, long long wparam, long long lparam);
 void TIMERDU(const std::string& knob, double step);
-ui::Array DISPLAYCOORDS(const std::string& window, bool withtitle = false);
+base::Array DISPLAYCOORDS(const std::string& window, bool withtitle = false);
 
 // Own-ship panel and dynamics.
 void INITSHIP();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/globals.h"
@@ -12,7 +13,6 @@
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -51,10 +51,6 @@ std::size_t BLOCK(int k, int offset) {
   return static_cast<std::size_t>(4 + 8 * (k - 1) + offset - 1);
 }
 
-std::string PADLEFT(const std::string& s, std::size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 void SETCAPTION(const std::string& control, const std::string& text) {
   ui::set_property(kWindow, control, "Caption", text);
 }
@@ -65,9 +61,8 @@ void SETTIMER(bool on) {
 
 // The own course and speed readouts in the start sequence's form.
 void OWNREADOUTS() {
-  SETCAPTION("lblOwnCurs",
-             "Course:" + PADLEFT(ui::trim(ui::number_to_text(AMAN[1].num(), 5, 1)), 5) + "°");
-  SETCAPTION("lblOwnSp", "Speed: " + PADLEFT(ui::trim(ui::number_to_text(AMAN[2].num(), 4, 1)), 4));
+  SETCAPTION("lblOwnCurs", course_readout(AMAN[1].num()));
+  SETCAPTION("lblOwnSp", speed_readout(AMAN[2].num()));
 }
 
 // A value that its number field cannot hold is stored as the nearest one it can, so
@@ -114,7 +109,7 @@ bool NAMETAKEN(const std::string& path) {
 std::string TRAILERTITLE() {
   if (!ui::control_exists(kWindow, "lblExe")) return {};
   std::string title =
-      cp1251::from_utf8(ui::trim(ui::get_property(kWindow, "lblExe", "Caption").text()));
+      cp1251::from_utf8(base::trim(ui::get_property(kWindow, "lblExe", "Caption").text()));
   if (title.size() > 50) title.resize(50);
   return title;
 }
@@ -154,7 +149,7 @@ void RDRSTARTER() {
 }
 
 void EXES2MAN(const std::string& clock) {
-  for (const ui::Array& order : AEXES) {
+  for (const base::Array& order : AEXES) {
     if (order[0].text() != clock) continue;
     const double n = order[1].num();
     if (n < 1 || n > 5 || n != std::floor(n)) continue;
@@ -173,7 +168,7 @@ void TIMERRADAR() {
   const int run = NRUNMANEVR;
 
   ++NSECEXERS;
-  const std::string clock = ui::seconds_to_clock(NSECEXERS);
+  const std::string clock = base::seconds_to_clock(NSECEXERS);
   SETCAPTION("lblTime", clock);
   EXES2MAN(clock);
 
@@ -198,10 +193,11 @@ void TIMERRADAR() {
       MOVECEL(k);
     }
     if (NZAXVAT > 0) {
-      SETCAPTION("lblPel",
-                 "BRG: " + ui::trim(ui::number_to_text(AMAN[BLOCK(NZAXVAT, 2)].num(), 5, 1)) + "°");
+      SETCAPTION(
+          "lblPel",
+          "BRG: " + base::trim(base::number_to_text(AMAN[BLOCK(NZAXVAT, 2)].num(), 5, 1)) + "°");
       SETCAPTION("lblDist",
-                 "DTG: " + ui::trim(ui::number_to_text(AMAN[BLOCK(NZAXVAT, 3)].num(), 4, 1)));
+                 "DTG: " + base::trim(base::number_to_text(AMAN[BLOCK(NZAXVAT, 3)].num(), 4, 1)));
       SETCAPTION("lblCel", "№" + std::to_string(NZAXVAT));
     }
     if (NSECEXERS > kEndSeconds) {
@@ -239,7 +235,7 @@ void CREATEMANEVR() {
 void WRITEMANEVR() {
   ui::CallFrame frame("WRITEMANEVR");
   const std::vector<tables::FieldSpec>& fields = MANEVRFIELDS();
-  ui::Array record = AMAN;
+  base::Array record = AMAN;
   for (std::size_t i = 1; i < record.size() && i < fields.size(); ++i)
     record[i] = FITFIELD(record[i].num(), fields[i].width, fields[i].decimals);
   tables::area(kLog).append_blank();

@@ -5,18 +5,18 @@
 #include <cmath>
 #include <string>
 
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/helpers.h"
 #include "ui/controls.h"
 #include "ui/draw.h"
 #include "ui/system.h"
-#include "ui/text.h"
 #include "ui/window.h"
 
 namespace {
 
-const ui::Colour SCALEGREEN{0, 255, 0};
+const base::Colour SCALEGREEN{0, 255, 0};
 
 // The radar window is there to draw on and to write into; without it the routines only
 // keep the section state.
@@ -24,7 +24,7 @@ bool SCOPE() {
   return !MAIHANDLE.empty() && ui::window_exists(MAIHANDLE);
 }
 
-void LINE(double row1, double col1, double row2, double col2, const ui::Colour& colour) {
+void LINE(double row1, double col1, double row2, double col2, const base::Colour& colour) {
   if (SCOPE()) ui::draw_line_now(MAIHANDLE, row1, col1, row2, col2, colour);
 }
 
@@ -34,17 +34,17 @@ void CAPTION(const char* control, const std::string& text) {
 }
 
 // End point {row, column} of a ray from (row, col) at screen angle a and length len.
-ui::Array RAYEND(double row, double col, double a, double len) {
+base::Array RAYEND(double row, double col, double a, double len) {
   return VEKTOR(row, col, a, len, 1);
 }
 
-void LINEFROMCENTRE(double angle, double len, const ui::Colour& colour) {
-  ui::Array p = RAYEND(ROWCENT, COLCENT, angle, len);
+void LINEFROMCENTRE(double angle, double len, const base::Colour& colour) {
+  base::Array p = RAYEND(ROWCENT, COLCENT, angle, len);
   LINE(ROWCENT, COLCENT, p[0].num(), p[1].num(), colour);
 }
 
 // An unfilled 1-pixel circle about the scope centre.
-void CIRCLE(double radius, const ui::Colour& colour) {
+void CIRCLE(double radius, const base::Colour& colour) {
   const int left = int(std::trunc(COLCENT - radius)), top = int(std::trunc(ROWCENT - radius));
   const int right = int(std::trunc(COLCENT + radius)) + 1;
   const int bottom = int(std::trunc(ROWCENT + radius)) + 1;
@@ -58,7 +58,7 @@ std::string RANGETEXT(bool rings) {
   return t;
 }
 
-void HEADINGLINE(const ui::Colour& colour) {
+void HEADINGLINE(const base::Colour& colour) {
   LINEKURS(CORIENT == "North" ? OLDCURS : 0, colour);
 }
 
@@ -88,10 +88,10 @@ void PAINTGRAD(double angle) {
   const ui::Font arial9{"Arial", 9};
   for (int a = 0; a <= 359; ++a) {
     const int v = c0 + a <= 360 ? c0 + a : c0 + a - 360;
-    ui::Array p = RAYEND(ROWCENTR, COLCENTR, a, R);
+    base::Array p = RAYEND(ROWCENTR, COLCENTR, a, R);
     const double pr = p[0].num(), pc = p[1].num();
     if (v % 10 == 0) {
-      ui::Array q = RAYEND(ROWCENTR, COLCENTR, a, R + 10);
+      base::Array q = RAYEND(ROWCENTR, COLCENTR, a, R + 10);
       const double qr = q[0].num(), qc = q[1].num();
       LINE(pr, pc, qr, qc, SCALEGREEN);
       double row, col;
@@ -113,13 +113,13 @@ void PAINTGRAD(double angle) {
       ui::draw_text_now(MAIHANDLE, row, col, v == 360 ? " 0" : std::to_string(v), arial9,
                         SCALEGREEN);
     } else {
-      ui::Array q = RAYEND(ROWCENTR, COLCENTR, a, R + (v % 5 == 0 ? 7 : 3));
+      base::Array q = RAYEND(ROWCENTR, COLCENTR, a, R + (v % 5 == 0 ? 7 : 3));
       LINE(pr, pc, q[0].num(), q[1].num(), SCALEGREEN);
     }
   }
 }
 
-void LINEKURS(double course, const ui::Colour& colour) {
+void LINEKURS(double course, const base::Colour& colour) {
   ui::CallFrame frame("LINEKURS");
   LINEFROMCENTRE(course, R, colour);
 }
@@ -127,7 +127,7 @@ void LINEKURS(double course, const ui::Colour& colour) {
 void NKD(int on) {
   ui::CallFrame frame("NKD");
   LNKD = on == 1;
-  const ui::Colour colour = LNKD ? ACLRNKD : ACLRRAD;
+  const base::Colour colour = LNKD ? ACLRNKD : ACLRRAD;
   CAPTION("lblRange", RANGETEXT(LNKD));
   CIRCLE(R / 3, colour);
   CIRCLE(2 * R / 3, colour);
@@ -157,7 +157,7 @@ void SETVRM() {
   ui::CallFrame frame("SETVRM");
   const double radius = AEBLVRM[1] * M;
   if (!LVRM) {
-    CAPTION("lblVRM", "VRM " + ui::number_to_text(AEBLVRM[1], 4, 1));
+    CAPTION("lblVRM", "VRM " + base::number_to_text(AEBLVRM[1], 4, 1));
     CIRCLE(radius, ACLRLINE);
   } else {
     CAPTION("lblVRM", "");
@@ -199,7 +199,7 @@ void ANTENNA() {
   if (timer) ui::set_property(MAIHANDLE, "tmrAnt", "Enabled", false);
   NANT = NANT >= 360 ? 0 : NANT + 2;
   for (int i = 1; i <= 20; ++i) {
-    ui::Array p = RAYEND(ROWCENT - 2, COLCENT - 1, NANT, std::sqrt(5400.0 * i));
+    base::Array p = RAYEND(ROWCENT - 2, COLCENT - 1, NANT, std::sqrt(5400.0 * i));
     const std::string dot = "lblA_" + std::to_string(i);
     if (!ui::control_exists(MAIHANDLE, dot)) continue;
     ui::set_property(MAIHANDLE, dot, "Row", p[0].num());

@@ -3,27 +3,27 @@
 #include <cmath>
 #include <string>
 
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/ship.h"
 #include "radar/state.h"
 #include "shell/chrome.h"
 #include "ui/controls.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace {
 
 const char* const P = "SplShip";
 const char* const RADARWIN = "WinMain";
-const ui::Colour WHITE{255, 255, 255};
-const ui::Colour BLACK{0, 0, 0};
-const ui::Colour GREY{196, 196, 196};
-const ui::Colour RED{200, 0, 0};
-const ui::Colour GREENRU{0, 200, 0};
-const ui::Colour READOUT{0, 255, 0};
-const ui::Colour SETRED{255, 0, 0};
-const ui::Colour SETDARK{128, 0, 0};
-const ui::Colour INDGREY{164, 164, 164};
+const base::Colour WHITE{255, 255, 255};
+const base::Colour BLACK{0, 0, 0};
+const base::Colour GREY{196, 196, 196};
+const base::Colour RED{200, 0, 0};
+const base::Colour GREENRU{0, 200, 0};
+const base::Colour READOUT{0, 255, 0};
+const base::Colour SETRED{255, 0, 0};
+const base::Colour SETDARK{128, 0, 0};
+const base::Colour INDGREY{164, 164, 164};
 
 double VALUE(const char* control) {
   return ui::get_property(P, control, "Value").num();
@@ -41,19 +41,12 @@ double TELRATE(int position) {
   return AV[std::size_t(position - 1)][2].num();
 }
 
-// Number text with 1 decimal, trimmed and padded on the left with blanks to width.
-std::string PADDED(double value, int width) {
-  std::string t = ui::trim(ui::number_to_text(value, width, 1));
-  if (int(t.size()) < width) t.insert(0, std::size_t(width) - t.size(), ' ');
-  return t;
-}
-
 void SETCAPTION(const char* control, const std::string& text) {
   ui::set_property(P, control, "Caption", text);
 }
 
 void SETCSPIN() {
-  SETCAPTION("lblSetC", PADDED(VALUE("spnSetC") / 10, 5));
+  SETCAPTION("lblSetC", base::number_to_text(VALUE("spnSetC") / 10, 5, 1));
 }
 
 void SETCOURSE() {
@@ -67,7 +60,7 @@ void TELCLICK(int position) {
 }
 
 void LABEL(const char* name, double col, double row, double w, double h, const std::string& text,
-           ui::Font font, ui::Colour fore, ui::Colour back, bool transparent, bool sunken,
+           ui::Font font, base::Colour fore, base::Colour back, bool transparent, bool sunken,
            ui::Action click = {}) {
   ui::define_label(P, {.name = name,
                        .row = row,
@@ -110,10 +103,10 @@ void DEFINESHIP() {
       course16{"Courier New", 16, true, true};
   LBLBOX("lblBRu", 20, 15, 220, 205, 1, {WHITE, WHITE});
   LABEL("lblZ1", 40, 30, 135, 24, "C o u r s e", arial12b, BLACK, BLACK, true, false);
-  LABEL("lblCurs", 30, 60, 115, 30, ui::number_to_text(course, 5, 1), course18, READOUT,
+  LABEL("lblCurs", 30, 60, 115, 30, base::number_to_text(course, 5, 1), course18, READOUT,
         {64, 96, 64}, false, true);
-  LABEL("lblSetC", 30, 95, 95, 30, ui::number_to_text(course, 5, 1), course16, SETRED, {96, 64, 64},
-        false, true);
+  LABEL("lblSetC", 30, 95, 95, 30, base::number_to_text(course, 5, 1), course16, SETRED,
+        {96, 64, 64}, false, true);
   ui::define_spinner(P, {.name = "spnSetC",
                          .row = 95,
                          .col = 125,
@@ -154,8 +147,8 @@ void DEFINESHIP() {
 
   LBLBOX("lblBTel", 240, 15, 500, 205, 1, {BLACK, BLACK});
   LABEL("lblZ2", 40, 250, 135, 24, "S p e e d", arial12b, BLACK, BLACK, true, false);
-  LABEL("lblV", 60, 280, 100, 30, ui::number_to_text(speed, 4, 1), course18, READOUT, {64, 96, 64},
-        false, true);
+  LABEL("lblV", 60, 280, 100, 30, base::number_to_text(speed, 4, 1), course18, READOUT,
+        {64, 96, 64}, false, true);
   ui::define_slider(P, {.name = "SldTel",
                         .row = 330,
                         .col = 40,
@@ -205,11 +198,11 @@ void INITSHIP() {
       break;
     }
   if (ui::window_exists(P)) {
-    SETCAPTION("lblCurs", ui::number_to_text(course, 5, 1));
-    SETCAPTION("lblSetC", ui::number_to_text(course, 5, 1));
+    SETCAPTION("lblCurs", base::number_to_text(course, 5, 1));
+    SETCAPTION("lblSetC", base::number_to_text(course, 5, 1));
     ui::set_property(P, "spnSetC", "Value", std::round(course * 10));
     CHANGETEL(0);
-    SETCAPTION("lblV", ui::number_to_text(speed, 4, 1));
+    SETCAPTION("lblV", base::number_to_text(speed, 4, 1));
     ui::set_property(P, "SldTel", "Value", VALTEL);
     return;
   }
@@ -264,7 +257,7 @@ void TIMERSHIP() {
         LSETCURS = false;
       }
       AMAN[1] = c;
-      SETCAPTION("lblCurs", ui::trim(ui::number_to_text(c, 5, 1)));
+      SETCAPTION("lblCurs", base::trim(base::number_to_text(c, 5, 1)));
     }
   } else {
     const int d = int(std::lround(VALUE("sldRu")));
@@ -283,7 +276,7 @@ void TIMERSHIP() {
         if (c > 360) c = s;
       }
       AMAN[1] = c;
-      SETCAPTION("lblCurs", ui::trim(ui::number_to_text(c, 5, 1)));
+      SETCAPTION("lblCurs", base::trim(base::number_to_text(c, 5, 1)));
     }
   }
   if (LSETV) {
@@ -314,7 +307,7 @@ void TIMERSHIP() {
       }
     }
     AMAN[2] = v;
-    SETCAPTION("lblV", ui::trim(ui::number_to_text(v, 4, 1)));
+    SETCAPTION("lblV", base::trim(base::number_to_text(v, 4, 1)));
   }
   ui::set_property(P, "TmrShip", "Enabled", true);
 }
@@ -323,7 +316,7 @@ void CHANGERU() {
   ui::CallFrame frame("CHANGERU");
   if (!ui::control_exists(P, "sldRu")) return;
   const int d = int(std::lround(VALUE("sldRu")));
-  ui::Colour cells[4] = {WHITE, WHITE, WHITE, WHITE};
+  base::Colour cells[4] = {WHITE, WHITE, WHITE, WHITE};
   if (d <= -1) cells[1] = RED;
   if (d <= -2) cells[0] = RED;
   if (d >= 1) cells[2] = GREENRU;
@@ -358,6 +351,6 @@ void SETAVTO() {
     ui::set_property(P, "cmdSetC", "Enabled", false);
     ui::set_property(P, "sldRu", "Enabled", true);
     ui::set_property(P, "lblSetC", "FontColor", SETDARK);
-    ui::set_property(P, "lblInd", "FontColor", ui::Colour{0, 255, 0});
+    ui::set_property(P, "lblInd", "FontColor", base::Colour{0, 255, 0});
   }
 }

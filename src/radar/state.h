@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
-using ui::Colour;
+using base::Colour;
 
 extern std::string IDEXES;                // key of the exercise being run, ten characters
 extern std::string CFIO;                  // trainee name, stem of the log file name
 extern bool LSTART;                       // transmitting
 extern int NSECEXERS;                     // exercise clock, seconds since "Pulse"
-extern ui::Array AMAN;                    // the manoeuvre record; element i is AMAN[i - 1]
+extern base::Array AMAN;                  // the manoeuvre record; element i is AMAN[i - 1]
 extern std::vector<bool> ALCEL;           // target k present is ALCEL[k - 1]
-extern std::vector<ui::Array> AEXES;      // the schedule: {time, target, course, speed}
+extern std::vector<base::Array> AEXES;    // the schedule: {time, target, course, speed}
 extern std::string FILEMANEVR;            // full path of the run's manoeuvre log
 extern double NDAL;                       // range in nautical miles: 3, 6 or 12
 extern double R;                          // scope radius in pixels
@@ -35,7 +35,7 @@ extern bool LEBL, LVRM;                   // EBL shown, VRM shown
 extern std::string CIMGDU;                // knob being held
 extern double NINCRDU;                    // its step per repeat
 extern double NANT;                       // antenna angle in degrees
-extern std::vector<ui::Array> AV;         // engine telegraph table, fastest first
+extern std::vector<base::Array> AV;       // engine telegraph table, fastest first
 extern int VALTEL;                        // telegraph position in effect
 extern bool LAVTO;                        // autopilot on
 extern bool LSETCURS;                     // the own ship is turning

@@ -3,17 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFileInfo>
-#include <QResource>
-#include <QString>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "base/text.h"
 #include "tables/cp1251.h"
 #include "tables/lzss.h"
-#include "ui/text.h"
+#include "ui/resources.h"
 
 namespace {
 
@@ -128,8 +125,8 @@ std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length) {
   if (std::fseek(archive, 8, SEEK_SET) == 0)
     dir.resize(std::fread(dir.data(), 1, dir.size(), archive));
   std::int64_t offset = std::min(kSizeCap, 8 + length);
-  for (const auto& piece : ui::tokens(dir, "^")) {
-    auto parts = ui::tokens(piece, "#");
+  for (const auto& piece : base::tokens(dir, "^")) {
+    auto parts = base::tokens(piece, "#");
     if (parts.empty()) continue;
     ArchiveEntry e;
     e.name = cp1251::to_utf8(parts[0]);
@@ -142,7 +139,7 @@ std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length) {
 }
 
 bool MERGEFILE(const std::string& output, const std::vector<std::string>& files,
-               const ui::Value& compress, const ui::Value& comment) {
+               const base::Value& compress, const base::Value& comment) {
   const bool packed = compress.is_bool() && compress.flag();
   File out(std::fopen(output.c_str(), "wb"));
   std::string note = comment.is_text() ? cp1251::from_utf8(comment.text()) : " ";
@@ -207,7 +204,7 @@ std::string EXTRFILE(const std::string& archive) {
 
 std::string EXTRFILE(const std::string& archive,
                      const std::optional<std::vector<std::string>>& names,
-                     const ui::Value& decompress, const std::string& folder) {
+                     const base::Value& decompress, const std::string& folder) {
   const bool unpack = decompress.is_bool() && decompress.flag();
   const std::string scratch = folder + kScratch;
   File in(std::fopen(archive.c_str(), "rb"));
@@ -232,7 +229,7 @@ std::string EXTRFILE(const std::string& archive,
   std::uint64_t budget = static_cast<std::uint64_t>(size) + kSlack;
   for (const auto& want : asked) {
     auto e = std::find_if(entries.begin(), entries.end(),
-                          [&](const ArchiveEntry& x) { return ui::text_begins(x.name, want); });
+                          [&](const ArchiveEntry& x) { return base::text_begins(x.name, want); });
     if (e == entries.end()) continue;
     if (!safe_name(e->name)) {
       refuse(archive, "member \"" + e->name + "\" is not a plain file name; not written");
@@ -264,34 +261,26 @@ std::string EXTRFILE(const std::string& archive,
 
 int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
               const std::string& type, const std::string& output) {
-  // A bundle's resources are mapped under a root of their own, so only the bundle is
-  // searched, as a module's resources are on the original platform.
-  static int bundles = 0;
-  QString bundle, root;
-  if (module) {
-    bundle = QString::fromLocal8Bit(module->c_str());
-    root = QStringLiteral("/orvex-module-%1").arg(++bundles);
-    if (!QResource::registerResource(bundle, root)) return 1;
+  const ui::Resource res = ui::read_resource(module, type, name);
+  switch (res.status) {
+    case ui::ResourceStatus::ok:
+      break;
+    case ui::ResourceStatus::bundle_not_loaded:
+      return 1;
+    case ui::ResourceStatus::not_found:
+      return 2;
+    case ui::ResourceStatus::no_data:
+      return 3;
+    case ui::ResourceStatus::empty:
+      return 4;
+    case ui::ResourceStatus::unreadable:
+      return 5;
   }
-  struct Unload {
-    const QString &bundle, &root;
-    ~Unload() {
-      if (!bundle.isEmpty()) QResource::unregisterResource(bundle, root);
-    }
-  } unload{bundle, root};
-
-  const QString path = QStringLiteral(":") + root + "/" + QString::fromUtf8(type.c_str()) + "/" +
-                       QString::fromUtf8(name.c_str());
-  QResource res(path);
-  if (!res.isValid() || !QFileInfo(path).isFile()) return 2;
-  if (res.uncompressedSize() == 0) return 4;
-  if (res.data() == nullptr) return 3;
-  QByteArray bytes = res.uncompressedData();
-  if (bytes.isEmpty()) return 5;
+  const std::string& bytes = res.bytes;
 
   int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return 6;
-  int code = ::pwrite(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), 0) < 0 ? 7 : 0;
+  int code = ::pwrite(fd, bytes.data(), bytes.size(), 0) < 0 ? 7 : 0;
   ::close(fd);
   return code;
 }

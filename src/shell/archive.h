@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 struct ArchiveEntry {
   std::string name;  // as in the directory, in UTF-8
@@ -21,7 +21,7 @@ struct ArchiveEntry {
 // member is stored as the 4-byte length and LZSS stream (made in "compr.tmp" in the
 // current folder, which stays). Without a comment text the comment is one blank.
 bool MERGEFILE(const std::string& output, const std::vector<std::string>& files,
-               const ui::Value& compress, const ui::Value& comment = {});
+               const base::Value& compress, const base::Value& comment = {});
 
 // The archive's comment (the bytes of its first entry); empty for an archive that
 // cannot be read.
@@ -33,7 +33,7 @@ std::string EXTRFILE(const std::string& archive);
 // folder + "compr.tmp" and returns an empty text.
 std::string EXTRFILE(const std::string& archive,
                      const std::optional<std::vector<std::string>>& names,
-                     const ui::Value& decompress = false, const std::string& folder = "");
+                     const base::Value& decompress = false, const std::string& folder = "");
 
 // The directory of length D that starts at byte 8 of the archive.
 std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length);

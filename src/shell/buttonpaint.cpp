@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "base/text.h"
 #include "shell/globals.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ const ButtonScheme kNoScheme{};
 const ButtonSkin* FINDSKIN(const ui::ButtonRecord& b) {
   const std::string key = b.window + b.control;
   for (const ButtonSkin& skin : AOBUTTON)
-    if (ui::text_begins(skin.button, key)) return &skin;
+    if (base::text_begins(skin.button, key)) return &skin;
   return nullptr;
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/text.h"
 #include "shell/globals.h"
 #include "ui/controls.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 void SETWINTOP(const std::string& window, const std::string& title, bool withclose,
                bool withframe) {
@@ -58,10 +58,10 @@ void SETWINTOP(const std::string& window, const std::string& title, bool withclo
 }
 
 void LBLBOX(const std::string& stem, int top, int left, int bottom, int right, int thickness,
-            const std::pair<ui::Colour, ui::Colour>& colours) {
+            const std::pair<base::Colour, base::Colour>& colours) {
   ui::CallFrame frame("LBLBOX");
   const std::string window = ui::window_being_defined();
-  auto edge = [&](const char* n, int row, int col, int width, int height, ui::Colour c) {
+  auto edge = [&](const char* n, int row, int col, int width, int height, base::Colour c) {
     ui::LabelSpec l;
     l.name = stem + n;
     l.row = row;
@@ -86,15 +86,15 @@ void MOVEACTIVEWINDOW(const std::string& window) {
 int MSG2(const std::string& title, const std::string& text,
          const std::vector<std::string>& buttons) {
   ui::CallFrame frame("MSG2");
-  auto lines = ui::tokens(text, "\r\n");
+  auto lines = base::tokens(text, "\r\n");
   int n = int(lines.size());
   int c = 0;
-  for (const auto& l : lines) c = std::max(c, int(ui::text_length(l)));
+  for (const auto& l : lines) c = std::max(c, int(base::text_length(l)));
   int w = 9 * c < 300 ? 320 : 9 * c;
   int h = 90 + 20 * n;
   auto result = std::make_shared<int>(2);
 
-  ui::Colour back = ACLR[1];
+  base::Colour back = ACLR[1];
   back = {back.r + 10, back.g + 10, back.b + 10};
   ui::WindowSpec win;
   win.name = "WinMsg";

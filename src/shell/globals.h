@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
-using ui::Colour;
+using base::Colour;
 
 // One colour scheme of the owner-drawn buttons, its eleven fields in order.
 struct ButtonScheme {

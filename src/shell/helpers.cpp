@@ -5,8 +5,8 @@
 #include <numbers>
 #include <string_view>
 
+#include "base/text.h"
 #include "ui/draw.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string_view PART(std::string_view s, std::size_t from, std::size_t count) {
 }
 
 // Rank of a value's kind, so that a column of mixed kinds still sorts safely.
-int KIND(const ui::Value& v) {
+int KIND(const base::Value& v) {
   if (v.is_bool()) return 1;
   if (v.is_number()) return 2;
   if (v.is_text()) return 3;
@@ -36,7 +36,7 @@ int KIND(const ui::Value& v) {
 // -1, 0 or 1. Texts compare byte by byte, a text before a longer one that begins
 // with it; treating that pair as unequal in both directions keeps the order strict
 // and weak, which the sort relies on.
-int COMPAREVALUES(const ui::Value& a, const ui::Value& b) {
+int COMPAREVALUES(const base::Value& a, const base::Value& b) {
   const int ka = KIND(a), kb = KIND(b);
   if (ka != kb) return ka < kb ? -1 : 1;
   switch (ka) {
@@ -53,7 +53,7 @@ int COMPAREVALUES(const ui::Value& a, const ui::Value& b) {
       return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     case 4: {
-      const ui::Colour x = a.colour(), y = b.colour();
+      const base::Colour x = a.colour(), y = b.colour();
       if (x.r != y.r) return x.r < y.r ? -1 : 1;
       if (x.g != y.g) return x.g < y.g ? -1 : 1;
       return x.b < y.b ? -1 : x.b > y.b ? 1 : 0;
@@ -64,16 +64,16 @@ int COMPAREVALUES(const ui::Value& a, const ui::Value& b) {
 }
 
 // A column the row does not have reads as no value.
-const ui::Value& CELL(const ui::Array& row, int column) {
-  static const ui::Value none;
+const base::Value& CELL(const base::Array& row, int column) {
+  static const base::Value none;
   if (column < 1 || static_cast<std::size_t>(column) > row.size()) return none;
   return row[column - 1];
 }
 
 }  // namespace
 
-ui::Array VEKTOR(double row, double col, double angle, double value, double scale, ui::Colour pen,
-                 int width, int mode, const std::string& window) {
+base::Array VEKTOR(double row, double col, double angle, double value, double scale,
+                   base::Colour pen, int width, int mode, const std::string& window) {
   const double len = value * scale;
   const double a = std::fmod(angle, 360.0) * std::numbers::pi / 180.0;
   const Point end = ALONG(row, col, a, len);
@@ -91,15 +91,17 @@ ui::Array VEKTOR(double row, double col, double angle, double value, double scal
 int TIME2SEC(const std::string& clock) {
   const std::string_view s = clock;
   const std::string_view last = s.size() < 2 ? s : s.substr(s.size() - 2);
-  return static_cast<int>(ui::text_number_value(PART(s, 1, 2)) * 3600 +
-                          ui::text_number_value(PART(s, 4, 2)) * 60 + ui::text_number_value(last));
+  return static_cast<int>(base::text_number_value(PART(s, 1, 2)) * 3600 +
+                          base::text_number_value(PART(s, 4, 2)) * 60 +
+                          base::text_number_value(last));
 }
 
-std::vector<ui::Array>& ASORTA(std::vector<ui::Array>& rows, int column, int tie) {
-  std::stable_sort(rows.begin(), rows.end(), [column, tie](const ui::Array& x, const ui::Array& y) {
-    const int c = COMPAREVALUES(CELL(x, column), CELL(y, column));
-    if (c != 0 || tie < 1) return c < 0;
-    return COMPAREVALUES(CELL(x, tie), CELL(y, tie)) < 0;
-  });
+std::vector<base::Array>& ASORTA(std::vector<base::Array>& rows, int column, int tie) {
+  std::stable_sort(rows.begin(), rows.end(),
+                   [column, tie](const base::Array& x, const base::Array& y) {
+                     const int c = COMPAREVALUES(CELL(x, column), CELL(y, column));
+                     if (c != 0 || tie < 1) return c < 0;
+                     return COMPAREVALUES(CELL(x, tie), CELL(y, tie)) < 0;
+                   });
   return rows;
 }

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 // End point {row, column} of a ray of length value x scale at angle degrees
 // clockwise from screen-up. Mode 1 draws it as a stored line on window, mode 2
 // adds a thicker mark over the 10 pixels that end 5 short of the tip.
-ui::Array VEKTOR(double row, double col, double angle, double value, double scale,
-                 ui::Colour pen = {0, 0, 0}, int width = 1, int mode = 0,
-                 const std::string& window = "");
+base::Array VEKTOR(double row, double col, double angle, double value, double scale,
+                   base::Colour pen = {0, 0, 0}, int width = 1, int mode = 0,
+                   const std::string& window = "");
 
 // "hh:mm:ss" to seconds, read from characters 1-2, 4-5 and the last two; not validated.
 int TIME2SEC(const std::string& clock);
 
 // Sorts rows ascending by column (from 1), ties by column tie when given (> 0);
 // returns the same rows.
-std::vector<ui::Array>& ASORTA(std::vector<ui::Array>& rows, int column, int tie = 0);
+std::vector<base::Array>& ASORTA(std::vector<base::Array>& rows, int column, int tie = 0);

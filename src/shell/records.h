@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 // The current record of the table under the alias, one element per field in field
 // order: texts at their full width, numbers as numbers. Neither the selected work area
 // nor the record pointer changes.
-ui::Array REC2ARRAY(const std::string& alias);
+base::Array REC2ARRAY(const std::string& alias);
 
 // Stores element i of the array in field i of the current record, for as many
 // elements as the array holds; the fields after them keep their values. The record is
 // written to the file before returning.
-void ARRAY2REC(const std::string& alias, const ui::Array& record);
+void ARRAY2REC(const std::string& alias, const base::Array& record);

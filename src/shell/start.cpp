@@ -1,5 +1,6 @@
 #include "shell/start.h"
 
+#include "base/text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
 #include "shell/sections.h"
@@ -7,7 +8,6 @@
 #include "ui/controls.h"
 #include "ui/paint.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void OPENHELP() {
 
 void MAIN() {
   ui::CallFrame frame("MAIN");
-  ui::set_date_format("dd.mm.yyyy");
+  base::set_date_format("dd.mm.yyyy");
   ui::set_balloon_tooltips();
   // No HTML error log is written: run-time errors go to the stop box alone.
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/text.h"
 #include "tables/cp1251.h"
 #include "tables/error.h"
 #include "tables/storage.h"
-#include "ui/text.h"
 
 namespace tables {
 namespace {
@@ -70,7 +70,7 @@ void number_text(double value, int width, int decimals, char* out) {
     }
     return;
   }
-  std::string text = ui::number_to_text(value, width, decimals);
+  std::string text = base::number_to_text(value, width, decimals);
   std::memcpy(out, text.data(), std::min(text.size(), static_cast<std::size_t>(width)));
 }
 
@@ -187,7 +187,7 @@ Layout read_layout(const Storage& storage) {
     const auto* d = reinterpret_cast<const unsigned char*>(header.data() + at);
     Field f;
     for (int i = 0; i < 11 && d[i] != 0; ++i) f.name += static_cast<char>(std::toupper(d[i]));
-    f.name = ui::trim(f.name);
+    f.name = base::trim(f.name);
     f.type = static_cast<char>(std::toupper(d[11]));
     f.width = d[16];
     f.decimals = d[17];
@@ -221,7 +221,7 @@ Layout read_layout(const Storage& storage) {
   return layout;
 }
 
-ui::Value decode_field(const Field& f, std::string_view raw) {
+base::Value decode_field(const Field& f, std::string_view raw) {
   switch (f.type) {
     case 'C': {
       std::string text(raw);
@@ -236,11 +236,11 @@ ui::Value decode_field(const Field& f, std::string_view raw) {
     case 'D':
       return std::string(raw);
     default:
-      return ui::text_number_value(raw);
+      return base::text_number_value(raw);
   }
 }
 
-void encode_field(const std::string& file, const Field& f, const ui::Value& value, char* out) {
+void encode_field(const std::string& file, const Field& f, const base::Value& value, char* out) {
   auto refuse = [&](const char* kind) {
     throw Error(file, std::string("field ") + field_label(f) + " cannot hold " + kind);
   };
@@ -266,7 +266,7 @@ void encode_field(const std::string& file, const Field& f, const ui::Value& valu
       return;
     case 'D': {
       if (!value.is_text()) refuse(kind());
-      std::string d = ui::trim(value.text());
+      std::string d = base::trim(value.text());
       bool ok = d.empty() || d.size() == 8;
       for (char c : d) ok = ok && c >= '0' && c <= '9';
       if (!ok) refuse("a date other than \"yyyymmdd\"");

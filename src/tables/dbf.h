@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 namespace tables {
 
@@ -55,7 +55,7 @@ Layout read_layout(const Storage& storage);
 
 // A record's field text to a value: C text (UTF-8, full width), N number, L logical,
 // D text "yyyymmdd".
-ui::Value decode_field(const Field& field, std::string_view raw);
+base::Value decode_field(const Field& field, std::string_view raw);
 
 // A number as number text of the width with the decimals, written into out: rounded
 // half away from zero, right-aligned, asterisks when it does not fit.
@@ -63,6 +63,6 @@ void number_text(double value, int width, int decimals, char* out);
 
 // A value to the field's text form, written into out (field.width bytes). A value of
 // the wrong kind throws Error naming the file and the field.
-void encode_field(const std::string& file, const Field& field, const ui::Value& value, char* out);
+void encode_field(const std::string& file, const Field& field, const base::Value& value, char* out);
 
 }  // namespace tables

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/text.h"
 #include "tables/storage.h"
-#include "ui/text.h"
 
 namespace tables {
 namespace {
@@ -44,7 +44,7 @@ void carry_field(const std::string& file, const Field& from, std::string_view ra
       encode_field(file, to, decode_field(from, raw), out);
     return;
   }
-  std::string text = ui::trim(raw);
+  std::string text = base::trim(raw);
   switch (to.type) {
     case 'C':
       copy_padded(text, out, to.width);
@@ -61,7 +61,7 @@ void carry_field(const std::string& file, const Field& from, std::string_view ra
       return;
     }
     default:
-      encode_field(file, to, ui::text_number_value(text), out);
+      encode_field(file, to, base::text_number_value(text), out);
   }
 }
 
@@ -110,19 +110,19 @@ const Field& Table::field(int index) const {
   return layout_.fields[static_cast<std::size_t>(index - 1)];
 }
 
-ui::Value Table::get(int index) const {
+base::Value Table::get(int index) const {
   const Field& f = field(index);
   return decode_field(f, std::string_view(record_).substr(static_cast<std::size_t>(f.offset),
                                                           static_cast<std::size_t>(f.width)));
 }
 
-ui::Value Table::get(std::string_view name) const {
+base::Value Table::get(std::string_view name) const {
   int index = field_index(name);
   if (index == 0) throw Error(path(), "has no field " + std::string(name));
   return get(index);
 }
 
-void Table::put(int index, const ui::Value& value) {
+void Table::put(int index, const base::Value& value) {
   const Field& f = field(index);
   if (eof_) throw Error(path(), "has no current record to write field " + f.name + " into");
   if (!storage_->writable()) throw Error(path(), "is read-only");
@@ -130,7 +130,7 @@ void Table::put(int index, const ui::Value& value) {
   dirty_ = true;
 }
 
-void Table::put(std::string_view name, const ui::Value& value) {
+void Table::put(std::string_view name, const base::Value& value) {
   int index = field_index(name);
   if (index == 0) throw Error(path(), "has no field " + std::string(name));
   put(index, value);

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/value.h"
 #include "tables/dbf.h"
 #include "tables/error.h"
-#include "ui/value.h"
 
 namespace tables {
 
@@ -40,10 +40,10 @@ class Table {
 
   // Field values of the current record, by 1-based position or by name. At the end of
   // the table every field reads blank. Writing needs a current record.
-  ui::Value get(int index) const;
-  ui::Value get(std::string_view name) const;
-  void put(int index, const ui::Value& value);
-  void put(std::string_view name, const ui::Value& value);
+  base::Value get(int index) const;
+  base::Value get(std::string_view name) const;
+  void put(int index, const base::Value& value);
+  void put(std::string_view name, const base::Value& value);
 
   // A new blank record at the end becomes the current record.
   void append_blank();
@@ -140,16 +140,16 @@ inline std::uint32_t append_from(const std::string& path) {
 inline void zap() {
   current().zap();
 }
-inline ui::Value field_get(int index) {
+inline base::Value field_get(int index) {
   return current().get(index);
 }
-inline ui::Value field_get(std::string_view name) {
+inline base::Value field_get(std::string_view name) {
   return current().get(name);
 }
-inline void field_put(int index, const ui::Value& v) {
+inline void field_put(int index, const base::Value& v) {
   current().put(index, v);
 }
-inline void field_put(std::string_view name, const ui::Value& v) {
+inline void field_put(std::string_view name, const base::Value& v) {
   current().put(name, v);
 }
 inline int field_count() {

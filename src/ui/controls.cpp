@@ -8,10 +8,10 @@
 
 #include <cmath>
 
+#include "base/text.h"
 #include "ui/internal.h"
 #include "ui/picture.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace ui::detail {
 

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
+#include "base/text.h"
 #include "ui/internal.h"
-#include "ui/text.h"
 
 namespace ui::detail {
 
@@ -187,7 +187,7 @@ class TextField : public Control {
     style(edit_, spec.font, spec.back, spec.fore);
     edit_->setFrame(spec.border);
     if (spec.max_length > 0) edit_->setMaxLength(spec.max_length);
-    edit_->setText(qs(spec.upper ? upper(spec.text) : spec.text));
+    edit_->setText(qs(spec.upper ? base::upper(spec.text) : spec.text));
     if (spec.upper) {
       QObject::connect(edit_, &QLineEdit::textEdited, edit_, [e = edit_](const QString& t) {
         QString up = t.toUpper();

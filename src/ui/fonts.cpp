@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "base/text.h"
 #include "ui/internal.h"
-#include "ui/text.h"
 
 namespace ui::detail {
 

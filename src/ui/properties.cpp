@@ -1,8 +1,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/text.h"
 #include "ui/internal.h"
-#include "ui/text.h"
 
 namespace ui::detail {
 

@@ -13,7 +13,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +24,10 @@
 #include <exception>
 #include <functional>
 
+#include "base/text.h"
 #include "ui/internal.h"
 #include "ui/system.h"
 #include "ui/testing.h"
-#include "ui/text.h"
 
 namespace ui {
 
@@ -390,6 +392,12 @@ std::vector<FileEntry> list_files(const std::string& folder, const std::string& 
     out.push_back({e->d_name, std::int64_t(st.st_size), std::int64_t(st.st_mtime)});
   }
   ::closedir(d);
+  // The order of a directory differs from disk to disk; the lists show names in the
+  // case-insensitive order users know. UTF-8 bytes compare as their code points do.
+  std::sort(out.begin(), out.end(), [](const FileEntry& a, const FileEntry& b) {
+    const std::string ka = base::upper(a.name), kb = base::upper(b.name);
+    return ka != kb ? ka < kb : a.name < b.name;
+  });
   return out;
 }
 

@@ -57,6 +57,8 @@ struct FileEntry {
   std::int64_t size = 0;
   std::int64_t mtime = 0;  // seconds since the epoch
 };
+// Plain files of a folder that match the mask, in case-insensitive name order (Latin and
+// Cyrillic letters alike).
 std::vector<FileEntry> list_files(const std::string& folder, const std::string& mask);
 bool delete_file(const std::string& path);
 std::int64_t file_size(const std::string& path);

@@ -1,39 +1,19 @@
-// Text, number and clock conversions shared by the system and the table layer.
+// Older spelling of the text helpers, which now live in base/text.h.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include "base/text.h"
 
 namespace ui {
-
-// Number text of width w with d decimals: rounded half away from zero, right-aligned,
-// w asterisks when it does not fit. With strip_zeros, trailing zero decimals are dropped.
-std::string number_to_text(double value, int width, int decimals, bool strip_zeros = false);
-
-// Leading blanks, tabs, CR and LF and trailing blanks removed.
-std::string trim(std::string_view s);
-std::string rtrim(std::string_view s);
-std::string upper(std::string_view utf8);
-std::string lower(std::string_view utf8);
-
-// The number that the leading characters spell (blanks skipped); 0 when none.
-double text_number_value(std::string_view s);
-
-// The program's ordinary comparison: a text equals every text with which it begins.
-bool text_begins(std::string_view text, std::string_view with);
-
-// Every separator character splits, runs count as one, no empty tokens.
-std::vector<std::string> tokens(std::string_view s, std::string_view separators);
-
-// Seconds modulo 86400 as "hh:mm:ss".
-std::string seconds_to_clock(long long seconds);
-
-// The text form of dates ("dd.mm.yyyy" and the like: dd, mm, yyyy are replaced).
-void set_date_format(std::string_view format);
-std::string date_text(long long epoch_seconds);
-
-// Number of characters (code points) of a UTF-8 text.
-std::size_t text_length(std::string_view utf8);
-
+using base::date_text;
+using base::lower;
+using base::number_to_text;
+using base::rtrim;
+using base::seconds_to_clock;
+using base::set_date_format;
+using base::text_begins;
+using base::text_length;
+using base::text_number_value;
+using base::tokens;
+using base::trim;
+using base::upper;
 }  // namespace ui

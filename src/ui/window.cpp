@@ -10,14 +10,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/text.h"
 #include "ui/internal.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace ui::detail {
 
 std::string key_of(const std::string& name) {
-  return lower(name);
+  return base::lower(name);
 }
 QColor qcolour(Colour c) {
   return QColor(c.r & 255, c.g & 255, c.b & 255);

@@ -4,9 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 namespace ui {
+
+// The layer passes the program's own values and colours.
+using base::Array;
+using base::Colour;
+using base::Value;
 
 using Action = std::function<void()>;
 

@@ -21,7 +21,7 @@ namespace {
 constexpr double kTight = 1e-9;
 int g_beeps = 0;
 
-const ui::Colour kYellow{255, 255, 0}, kGreen{0, 255, 0};
+const base::Colour kYellow{255, 255, 0}, kGreen{0, 255, 0};
 
 std::string echo(int k) {
   return "lblCel" + std::to_string(k);
@@ -35,7 +35,7 @@ double num(const std::string& control, const char* property) {
 bool shown(const std::string& control) {
   return ui::get_property("WinMain", control, "Visible").flag();
 }
-ui::Colour colour(const std::string& control) {
+base::Colour colour(const std::string& control) {
   return ui::get_property("WinMain", control, "BackColor").colour();
 }
 std::string caption(const std::string& control) {
@@ -50,7 +50,7 @@ double tel(int k, int offset) {
   return el(4 + 8 * (k - 1) + offset);
 }
 void set_el(int i, double v) {
-  AMAN[i - 1] = ui::Value(v);
+  AMAN[i - 1] = base::Value(v);
 }
 void own(double course, double speed) {
   set_el(2, course);
@@ -174,7 +174,7 @@ TEST_F(Echoes, RelativeMotionOfTheEdgeCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     own(c.own_course, c.own_speed);
-    const ui::Array rel = TREUG(c.course, c.speed);
+    const base::Array rel = TREUG(c.course, c.speed);
     ASSERT_EQ(rel.size(), 2u);
     EXPECT_NEAR(rel[0].num(), c.rel_course, kTight);
     EXPECT_NEAR(rel[1].num(), c.rel_speed, kTight);
@@ -212,10 +212,10 @@ TEST_F(Echoes, PlacementFromBearingAndDistance) {
     // Bearing and distance stay as given; the relative motion is written.
     EXPECT_EQ(tel(1, 2), c.bearing);
     EXPECT_EQ(tel(1, 3), c.distance);
-    const ui::Array rel = TREUG(120, 14);
+    const base::Array rel = TREUG(120, 14);
     EXPECT_EQ(tel(1, 4), rel[0].num());
     EXPECT_EQ(tel(1, 5), rel[1].num());
-    const ui::Array pd = PELDIST(1);
+    const base::Array pd = PELDIST(1);
     EXPECT_NEAR(pd[0].num(), c.read_bearing, 1e-9);
     EXPECT_NEAR(pd[1].num(), c.distance, 1e-9);
   }
@@ -301,7 +301,7 @@ TEST_F(Echoes, OneMoveStepsRelativeSpeedOver600) {
     INITCEL(1);
     const double row = tel(1, 6), col = tel(1, 7);
     MOVECEL(1);
-    const ui::Array rel = TREUG(c.course, c.speed);
+    const base::Array rel = TREUG(c.course, c.speed);
     EXPECT_EQ(tel(1, 4), rel[0].num());
     EXPECT_EQ(tel(1, 5), rel[1].num());
     const double step = rel[1].num() / 600 * M, a = rel[0].num() * std::numbers::pi / 180;
@@ -523,7 +523,8 @@ void expect_colours(int acquired) {
     EXPECT_EQ(colour(echo(k)), k == acquired ? kGreen : kYellow);
     for (int j = 1; j <= 10; ++j) {
       const int level = 160 - 5 * j;
-      const ui::Colour want = k == acquired ? ui::Colour{0, level, 0} : ui::Colour{level, level, 0};
+      const base::Colour want =
+          k == acquired ? base::Colour{0, level, 0} : base::Colour{level, level, 0};
       EXPECT_EQ(colour(dot(k, j)), want) << "dot " << j;
     }
   }

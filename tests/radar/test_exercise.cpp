@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/text.h"
 #include "radar/exercise.h"
 #include "radar/radar.h"
 #include "shell/archive.h"
@@ -20,7 +21,6 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 #include "ui/testing.h"
-#include "ui/text.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +41,7 @@ struct Exercise {
 };
 
 void write_table(const fs::path& path, const std::vector<tables::FieldSpec>& fields,
-                 const std::vector<std::vector<ui::Value>>& rows) {
+                 const std::vector<std::vector<base::Value>>& rows) {
   tables::create_table(path.string(), fields);
   tables::use(path.string(), "FIXTURE");
   for (const auto& row : rows) {
@@ -58,7 +58,7 @@ void make_set(const fs::path& folder, const std::string& set, const std::vector<
   fs::create_directories(work);
   std::vector<std::string> members;
   if (with_erc) {
-    std::vector<std::vector<ui::Value>> rows;
+    std::vector<std::vector<base::Value>> rows;
     for (const auto& e : ex) rows.push_back({e.key, e.title, 45.0, 12.0, 10.0, 6.0});
     write_table(work / (set + ".erc"),
                 {{"ID_EXES", 'C', 10, 0},
@@ -72,7 +72,7 @@ void make_set(const fs::path& folder, const std::string& set, const std::vector<
     members.push_back((work / (set + ".erc")).string());
   }
   if (with_cel) {
-    std::vector<std::vector<ui::Value>> rows;
+    std::vector<std::vector<base::Value>> rows;
     for (const auto& e : ex) rows.push_back({e.key, "00:00:00", 1.0, 225.0, 10.0});
     write_table(work / (set + ".cel"),
                 {{"ID_EXES", 'C', 10, 0},
@@ -138,7 +138,7 @@ void with_selection(std::function<void()> scenario) {
 }
 
 std::string padded(const std::string& title) {
-  return title + std::string(50 - ui::text_length(title), ' ');
+  return title + std::string(50 - base::text_length(title), ' ');
 }
 
 }  // namespace
@@ -182,8 +182,9 @@ class ExerciseTest : public QObject {
 
   void opening_shows_the_first_set_and_no_exercises() {
     with_selection([] {
+      QCOMPARE(APCG, (std::vector<std::string>{"ALPHA", "BRAVO", "JUNK", "NOCEL"}));
       QCOMPARE(sets()->count(), 4);
-      QCOMPARE(sets()->currentText().toStdString(), APCG.front());
+      QCOMPARE(sets()->currentText().toStdString(), std::string("ALPHA"));
       QCOMPARE(list()->count(), 0);
       QTRY_VERIFY(ui::testing::control_widget("frmExerc", "txtFIO")->hasFocus());
       QVERIFY(tables::used("EXES") && tables::used("EXESCEL"));
@@ -219,11 +220,10 @@ class ExerciseTest : public QObject {
   void choosing_the_shown_set_again_reloads_it() {
     with_selection([] {
       choose_set(sets()->currentIndex());
-      int first = list()->count();
-      QVERIFY(first > 0 || APCG.front() == "JUNK" || APCG.front() == "NOCEL");
+      QCOMPARE(list()->count(), 2);  // ALPHA, the first set by name
       list()->clear();
       choose_set(sets()->currentIndex());
-      QCOMPARE(list()->count(), first);
+      QCOMPARE(list()->count(), 2);
     });
   }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+#include "base/text.h"
 #include "radar/exercise.h"
 #include "radar/radar.h"
 #include "radar/state.h"
@@ -22,7 +23,6 @@
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +63,7 @@ void define_radar_window() {
 
 void fill(const std::string& path, const std::string& alias,
           const std::vector<tables::FieldSpec>& fields,
-          const std::vector<std::vector<ui::Value>>& rows) {
+          const std::vector<std::vector<base::Value>>& rows) {
   tables::create_and_use(path, fields, alias);
   for (const auto& row : rows) {
     tables::append_blank();
@@ -137,13 +137,13 @@ int decimals(int field) {
 std::string expected_record(const std::vector<double>& v, const std::string& time) {
   std::string r = " " + time;
   for (int f = 2; f <= 43; ++f)
-    r += ui::number_to_text(v[std::size_t(f - 1)], kWidths[f - 1], decimals(f));
+    r += base::number_to_text(v[std::size_t(f - 1)], kWidths[f - 1], decimals(f));
   return r + "        ";
 }
 
 std::vector<double> snapshot() {
   std::vector<double> v;
-  for (const ui::Value& x : AMAN) v.push_back(x.num());
+  for (const base::Value& x : AMAN) v.push_back(x.num());
   return v;
 }
 
@@ -250,7 +250,7 @@ class RunTickTest : public QObject {
     QCOMPARE(AEXES.front()[0].text(), std::string("00:00:00"));
     QCOMPARE(AEXES.back()[0].text(), std::string("0:00:10 "));
     QCOMPARE(tables::selected_alias(), std::string("EXES"));
-    QCOMPARE(ui::trim(tables::field_get("EXES_").text()), TITLE);
+    QCOMPARE(base::trim(tables::field_get("EXES_").text()), TITLE);
   }
 
   void orders_apply_at_their_second_only() {
@@ -309,7 +309,7 @@ class RunTickTest : public QObject {
     ticks(12);
     STBYOFF();
     const std::string bytes = slurp(file);
-    QCOMPARE(bytes.size(), 1474 + 201 * 2 + 2 + ui::text_length(TITLE));
+    QCOMPARE(bytes.size(), 1474 + 201 * 2 + 2 + base::text_length(TITLE));
     QCOMPARE(bytes.substr(1474 + 402), "\x1A#" + cp1251::from_utf8(TITLE));
     QCOMPARE(bytes[4], '\x02');
   }
@@ -359,7 +359,7 @@ class RunTickTest : public QObject {
     QCOMPARE(el(4), 200.0);
 
     const std::string bytes = slurp(file);
-    const std::size_t t = ui::text_length(TITLE);
+    const std::size_t t = base::text_length(TITLE);
     QCOMPARE(bytes.size(), 1474 + 201 * 301 + 2 + t);
     // Header: dBase III, today's date, 301 records, 1474 and 201.
     const std::time_t now = std::time(nullptr);
@@ -402,7 +402,7 @@ class RunTickTest : public QObject {
     QCOMPARE(record_bytes(bytes, 3), expected_record(at24, "00:00:24"));
     QVERIFY(record_bytes(bytes, 3) != expected_record(after24, "00:00:24"));
     for (int n = 1; n <= 301; ++n)
-      QCOMPARE(record_bytes(bytes, n).substr(0, 9), " " + ui::seconds_to_clock(12 * (n - 1)));
+      QCOMPARE(record_bytes(bytes, n).substr(0, 9), " " + base::seconds_to_clock(12 * (n - 1)));
     QCOMPARE(record_bytes(bytes, 301).substr(1, 8), std::string("01:00:00"));
     QCOMPARE(bytes.substr(1474 + 201 * 301), "\x1A#" + cp1251::from_utf8(TITLE));
 
@@ -425,7 +425,7 @@ class RunTickTest : public QObject {
     QVERIFY(!LSTART);
     QCOMPARE(logs(), (std::vector<std::string>{"IVANOV_01.mvr"}));
     QCOMPARE(slurp(PATHSTD + "IVANOV_01.mvr").size(),
-             1474 + 201 * 301 + 2 + ui::text_length(TITLE));
+             1474 + 201 * 301 + 2 + base::text_length(TITLE));
 
     // A new run started while the box was open is not stopped by the box.
     STARTR();
@@ -553,9 +553,9 @@ class RunTickTest : public QObject {
     QCOMPARE(ui::get_property(W, "lblPel", "Caption").text(), std::string(""));
     ticks(1);
     QCOMPARE(ui::get_property(W, "lblPel", "Caption").text(),
-             "BRG: " + ui::trim(ui::number_to_text(el(22), 5, 1)) + "°");
+             "BRG: " + base::trim(base::number_to_text(el(22), 5, 1)) + "°");
     QCOMPARE(ui::get_property(W, "lblDist", "Caption").text(),
-             "DTG: " + ui::trim(ui::number_to_text(el(23), 4, 1)));
+             "DTG: " + base::trim(base::number_to_text(el(23), 4, 1)));
     QCOMPARE(ui::get_property(W, "lblCel", "Caption").text(), std::string("№3"));
     QCOMPARE(ui::get_property(W, "lblOwnCurs", "Caption").text(), std::string("Course: 45.0°"));
     QCOMPARE(ui::get_property(W, "lblOwnSp", "Caption").text(), std::string("Speed: 12.0"));

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/ship.h"
 #include "radar/state.h"
 #include "ui/controls.h"
 #include "ui/testing.h"
-#include "ui/text.h"
 
 namespace {
 
 const char* const P = "SplShip";
 const char* const W = "WinMain";
 
-ui::Value prop(const std::string& control, const std::string& name) {
+base::Value prop(const std::string& control, const std::string& name) {
   return ui::get_property(P, control, name);
 }
 
@@ -257,7 +257,7 @@ class ShipTest : public QObject {
     for (int i = 1; i <= 6; ++i) {
       const std::string l = "lblTel" + std::to_string(i);
       QCOMPARE(prop(l, "Caption").text(), std::string(names[i - 1]));
-      const ui::Colour want = i == 3 ? ui::Colour{255, 255, 255} : ui::Colour{196, 196, 196};
+      const base::Colour want = i == 3 ? base::Colour{255, 255, 255} : base::Colour{196, 196, 196};
       QVERIFY(prop(l, "BackColor").colour() == want);
     }
     QCOMPARE(prop("TmrShip", "Enabled").flag(), true);
@@ -275,10 +275,10 @@ class ShipTest : public QObject {
   // The rudder lever colours the indicator through its change action when set by program.
   void rudder_indicator() {
     if (LAVTO) SETAVTO();
-    const ui::Colour w{255, 255, 255}, r{200, 0, 0}, g{0, 200, 0};
+    const base::Colour w{255, 255, 255}, r{200, 0, 0}, g{0, 200, 0};
     const struct {
       int rudder;
-      ui::Colour cells[4];
+      base::Colour cells[4];
     } rows[] = {{-2, {r, r, w, w}}, {-1, {w, r, w, w}}, {0, {w, w, w, w}},
                 {1, {w, w, g, w}},  {2, {w, w, g, g}},  {0, {w, w, w, w}}};
     for (const auto& row : rows) {
@@ -295,12 +295,12 @@ class ShipTest : public QObject {
     QCOMPARE(prop("sldRu", "Enabled").flag(), false);
     QCOMPARE(prop("cmdSetC", "Enabled").flag(), true);
     QVERIFY(prop("lblRu4", "BackColor").colour() == w);
-    QVERIFY(prop("lblSetC", "FontColor").colour() == (ui::Colour{255, 0, 0}));
-    QVERIFY(prop("lblInd", "FontColor").colour() == (ui::Colour{164, 164, 164}));
+    QVERIFY(prop("lblSetC", "FontColor").colour() == (base::Colour{255, 0, 0}));
+    QVERIFY(prop("lblInd", "FontColor").colour() == (base::Colour{164, 164, 164}));
     SETAVTO();
     QCOMPARE(prop("cmdSetC", "Enabled").flag(), false);
-    QVERIFY(prop("lblSetC", "FontColor").colour() == (ui::Colour{128, 0, 0}));
-    QVERIFY(prop("lblInd", "FontColor").colour() == (ui::Colour{0, 255, 0}));
+    QVERIFY(prop("lblSetC", "FontColor").colour() == (base::Colour{128, 0, 0}));
+    QVERIFY(prop("lblInd", "FontColor").colour() == (base::Colour{0, 255, 0}));
     SETAVTO();
   }
 
@@ -314,7 +314,8 @@ class ShipTest : public QObject {
       QCOMPARE(prop("SldTel", "Value").num(), double(p));
       QCOMPARE(prop("lblTelInd1", "Row").num(), double(329 + 25 * (p - 1)));
       for (int i = 1; i <= 6; ++i) {
-        const ui::Colour want = i == p ? ui::Colour{255, 255, 255} : ui::Colour{196, 196, 196};
+        const base::Colour want =
+            i == p ? base::Colour{255, 255, 255} : base::Colour{196, 196, 196};
         QVERIFY(prop("lblTel" + std::to_string(i), "BackColor").colour() == want);
       }
       QCOMPARE(LSETV, p != 3);
@@ -383,7 +384,8 @@ class ShipTest : public QObject {
     // A finished speed change leaves the ordered position in effect.
     if (!LSETV) QCOMPARE(VALTEL, int(prop("SldTel", "Value").num()));
     if (c.order)
-      QCOMPARE(prop("lblV", "Caption").text(), ui::trim(ui::number_to_text(AMAN[2].num(), 4, 1)));
+      QCOMPARE(prop("lblV", "Caption").text(),
+               base::trim(base::number_to_text(AMAN[2].num(), 4, 1)));
   }
 };
 

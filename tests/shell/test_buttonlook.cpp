@@ -110,10 +110,10 @@ class ButtonLookTest : public QObject {
     QTRY_VERIFY(near(at(89, 160), QColor(132, 164, 164), 4));
     QVERIFY_NEAR(at(89, 100), QColor(99, 133, 133));
     QVERIFY_NEAR(at(89, 219), QColor(99, 133, 133));
-    QCOMPARE(ui::get_property(kWin, "Section", "FontColor").colour(), ui::Colour(0, 0, 0));
+    QCOMPARE(ui::get_property(kWin, "Section", "FontColor").colour(), base::Colour(0, 0, 0));
     hover("Section", false);
     QTRY_COMPARE(ui::get_property(kWin, "Section", "FontColor").colour(),
-                 ui::Colour(255, 255, 255));
+                 base::Colour(255, 255, 255));
   }
 
   void pressed_button_shifts_its_caption_over_the_last_paint() {

@@ -19,7 +19,7 @@ double prop(const std::string& w, const std::string& c, const std::string& p) {
 QColor pixel(const QImage& img, int row, int col) {
   return img.pixelColor(col, row);
 }
-QColor rgb(ui::Colour c) {
+QColor rgb(base::Colour c) {
   return QColor(c.r, c.g, c.b);
 }
 
@@ -171,7 +171,7 @@ class ChromeTest : public QObject {
     spec.height = 100;
     spec.back = {0, 0, 0};
     ui::define_window(spec);
-    ui::Colour a{10, 200, 30}, b{200, 20, 90};
+    base::Colour a{10, 200, 30}, b{200, 20, 90};
     LBLBOX("fr", 0, 0, 99, 199, 1, {a, b});
     ui::show_window_without_waiting("WinBox");
     QImage img = ui::testing::grab("WinBox");

@@ -29,7 +29,7 @@ TEST(Vektor, EndPointFollowsTheBearingClockwiseFromUp) {
       {30, 2, 0, 100, 100},
   };
   for (const auto& c : cases) {
-    const ui::Array end = VEKTOR(100, 100, c.angle, c.value, c.scale);
+    const base::Array end = VEKTOR(100, 100, c.angle, c.value, c.scale);
     ASSERT_EQ(end.size(), 2u);
     EXPECT_NEAR(end[0].num(), c.row, 1e-9) << c.angle << " " << c.value;
     EXPECT_NEAR(end[1].num(), c.col, 1e-9) << c.angle << " " << c.value;
@@ -63,7 +63,7 @@ TEST_F(VektorDrawing, ModeDecidesRayAndMark) {
   };
   for (const auto& c : cases) {
     ui::erase_stored_drawings("WinVektor");
-    const ui::Array end = VEKTOR(100, 100, 90, c.value, 1, {255, 0, 0}, 2, c.mode, "winvektor");
+    const base::Array end = VEKTOR(100, 100, 90, c.value, 1, {255, 0, 0}, 2, c.mode, "winvektor");
     EXPECT_EQ(ui::stored_drawing_count("WinVektor"), c.lines) << "mode " << c.mode;
     EXPECT_NEAR(end[1].num(), 100 + c.value, 1e-9);
   }
@@ -101,20 +101,20 @@ TEST(Time2Sec, ReadsHoursMinutesAndTheLastTwoCharacters) {
   for (const auto& c : cases) EXPECT_EQ(TIME2SEC(c.clock), c.seconds) << c.clock;
 }
 
-std::vector<ui::Array> rows_of(std::initializer_list<ui::Array> rows) {
+std::vector<base::Array> rows_of(std::initializer_list<base::Array> rows) {
   return rows;
 }
 
-std::vector<std::string> column_texts(const std::vector<ui::Array>& rows, int column) {
+std::vector<std::string> column_texts(const std::vector<base::Array>& rows, int column) {
   std::vector<std::string> out;
-  for (const ui::Array& r : rows) out.push_back(r[column - 1].text());
+  for (const base::Array& r : rows) out.push_back(r[column - 1].text());
   return out;
 }
 
 TEST(Asorta, SortsRowsInPlaceByColumn) {
   const struct {
     const char* what;
-    std::vector<ui::Array> rows;
+    std::vector<base::Array> rows;
     int column, tie;
     std::vector<std::string> order;  // column 1 of the sorted rows
   } cases[] = {
@@ -133,14 +133,14 @@ TEST(Asorta, SortsRowsInPlaceByColumn) {
       {"bytes unsigned", rows_of({{"я"}, {"z"}, {"A"}}), 1, 0, {"A", "z", "я"}},
   };
   for (auto c : cases) {
-    std::vector<ui::Array>& sorted = ASORTA(c.rows, c.column, c.tie);
+    std::vector<base::Array>& sorted = ASORTA(c.rows, c.column, c.tie);
     EXPECT_EQ(&sorted, &c.rows) << c.what;
     EXPECT_EQ(column_texts(sorted, 1), c.order) << c.what;
   }
 }
 
 TEST(Asorta, TieColumnOrdersEqualKeysOnly) {
-  std::vector<ui::Array> rows = {{1, "b"}, {0, "z"}, {1, "a"}, {2, "a"}, {1, "c"}};
+  std::vector<base::Array> rows = {{1, "b"}, {0, "z"}, {1, "a"}, {2, "a"}, {1, "c"}};
   ASORTA(rows, 1, 2);
   EXPECT_EQ(column_texts(rows, 2), (std::vector<std::string>{"z", "a", "b", "c", "a"}));
 
@@ -151,11 +151,11 @@ TEST(Asorta, TieColumnOrdersEqualKeysOnly) {
 }
 
 TEST(Asorta, EmptyTableAndShortRowsAreSafe) {
-  std::vector<ui::Array> none;
+  std::vector<base::Array> none;
   EXPECT_TRUE(ASORTA(none, 1).empty());
 
   // A sort column beyond a row reads as no value, before every number.
-  std::vector<ui::Array> rows = {{"a", 2}, {"b"}, {"c", 1}};
+  std::vector<base::Array> rows = {{"a", 2}, {"b"}, {"c", 1}};
   ASORTA(rows, 2);
   EXPECT_EQ(column_texts(rows, 1), (std::vector<std::string>{"b", "c", "a"}));
 }

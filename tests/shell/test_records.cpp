@@ -6,7 +6,7 @@
 #include "../tables/test_util.h"
 #include "tables/table.h"
 
-using ui::Value;
+using base::Value;
 
 namespace {
 
@@ -16,8 +16,8 @@ class Records : public ::testing::Test {
   testutil::ScratchDir dir;
 };
 
-ui::Array manoeuvre_record() {
-  ui::Array a(43);
+base::Array manoeuvre_record() {
+  base::Array a(43);
   a[0] = Value("00:00:24");
   a[1] = Value(45);
   a[2] = Value(12);
@@ -33,7 +33,7 @@ TEST_F(Records, FortyThreeValuesIntoTheFortyFiveFieldLog) {
   tables::append_blank();
   ARRAY2REC("MANEVR", manoeuvre_record());
 
-  ui::Array back = REC2ARRAY("MANEVR");
+  base::Array back = REC2ARRAY("MANEVR");
   ASSERT_EQ(back.size(), 45u);
   EXPECT_EQ(back[0], Value("00:00:24"));
   EXPECT_EQ(back[1], Value(45.0));
@@ -58,12 +58,12 @@ TEST_F(Records, NeitherSelectionNorRecordPointerMoves) {
   tables::go_to(2);
   tables::create_and_use("mem:other", {{"X", 'N', 1, 0}}, "OTHER");
 
-  ui::Array rec = REC2ARRAY("A");
-  EXPECT_EQ(rec, (ui::Array{"r2  ", 2.0}));
+  base::Array rec = REC2ARRAY("A");
+  EXPECT_EQ(rec, (base::Array{"r2  ", 2.0}));
   ARRAY2REC("A", {"two"});
   EXPECT_EQ(tables::selected_alias(), "OTHER");
   EXPECT_EQ(tables::area("A").recno(), 2u);
-  EXPECT_EQ(REC2ARRAY("A"), (ui::Array{"two ", 2.0}));
+  EXPECT_EQ(REC2ARRAY("A"), (base::Array{"two ", 2.0}));
   tables::close("OTHER");
   tables::drop_table("mem:other");
 }

@@ -79,7 +79,7 @@ void dump(const std::string& path) {
     out += std::string("{\"deleted\":") + (t->deleted() ? "true" : "false") + ",\"fields\":{";
     for (int i = 1; i <= t->field_count(); ++i) {
       const auto& f = t->fields()[static_cast<std::size_t>(i - 1)];
-      ui::Value v = t->get(i);
+      base::Value v = t->get(i);
       if (i > 1) out += ",";
       out += json_text(f.name) + ":";
       if (v.is_bool())

@@ -8,14 +8,14 @@
 #include <ctime>
 #include <random>
 
+#include "base/text.h"
 #include "manoeuvre_fields.h"
 #include "test_util.h"
-#include "ui/text.h"
 
+using base::Value;
 using testutil::le;
 using testutil::read_bytes;
 using testutil::write_bytes;
-using ui::Value;
 
 namespace {
 
@@ -537,7 +537,7 @@ TEST(NumberText, SameTextAsTheSystemsNumberConversion) {
     int w = width(gen), d = std::min(decimals(gen), std::max(0, w - 2));
     char out[32];
     tables::number_text(v, w, d, out);
-    ASSERT_EQ(std::string(out, static_cast<std::size_t>(w)), ui::number_to_text(v, w, d))
+    ASSERT_EQ(std::string(out, static_cast<std::size_t>(w)), base::number_to_text(v, w, d))
         << v << " " << w << "." << d;
   }
 }

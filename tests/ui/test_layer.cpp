@@ -21,7 +21,7 @@ int z_order(QWidget* w) {
   return int(w->parentWidget()->children().indexOf(w));
 }
 
-ui::LabelSpec label(const char* name, double row, double col, ui::Colour back) {
+ui::LabelSpec label(const char* name, double row, double col, base::Colour back) {
   ui::LabelSpec l;
   l.name = name;
   l.row = row;
@@ -59,7 +59,7 @@ class LayerTest : public QObject {
   void names_are_case_insensitive_and_unknown_ones_refused() {
     ui::define_label(kWin, label("lblA", 1, 2, {1, 2, 3}));
     QVERIFY(ui::window_exists("winlayer"));
-    QCOMPARE(ui::get_property("WINLAYER", "LBLA", "backcolor").colour(), ui::Colour(1, 2, 3));
+    QCOMPARE(ui::get_property("WINLAYER", "LBLA", "backcolor").colour(), base::Colour(1, 2, 3));
     ui::set_property(kWin, "lbla", "Caption", 12.5);
     QCOMPARE(ui::get_property(kWin, "lblA", "Caption").text(), std::string("12.5"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ui::get_property(kWin, "lblA", "NoSuch"));

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/text.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 TEST(Text, NumberToTextRoundsHalfAwayAndRightAligns) {
   const struct {
@@ -21,23 +21,23 @@ TEST(Text, NumberToTextRoundsHalfAwayAndRightAligns) {
       {-5, 2, 0, "-5"},       {-15, 2, 0, "**"},        {0.5, 1, 0, "1"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ui::number_to_text(c.value, c.width, c.decimals), c.text) << c.value;
+    EXPECT_EQ(base::number_to_text(c.value, c.width, c.decimals), c.text) << c.value;
 }
 
 TEST(Text, TrimTokensClockAndCase) {
-  EXPECT_EQ(ui::trim(" \t\r\n ab c  "), "ab c");
-  EXPECT_EQ(ui::tokens("a\r\n\r\nb\nc\r", "\r\n"), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_TRUE(ui::tokens("", "\r\n").empty());
-  EXPECT_EQ(ui::seconds_to_clock(3606), "01:00:06");
-  EXPECT_EQ(ui::seconds_to_clock(86400 + 59), "00:00:59");
-  EXPECT_EQ(ui::upper("петров a.b. ёж"), "ПЕТРОВ A.B. ЁЖ");
-  EXPECT_EQ(ui::lower("ПЕТРОВ Ё"), "петров ё");
-  EXPECT_EQ(ui::text_length("Жук"), 3u);
-  EXPECT_TRUE(ui::text_begins("EXERCISE1", "EXER"));
-  EXPECT_TRUE(ui::text_begins("abc", ""));
-  EXPECT_FALSE(ui::text_begins("ab", "abc"));
-  EXPECT_EQ(ui::text_number_value("  12:30"), 12);
-  EXPECT_EQ(ui::text_number_value("x1"), 0);
+  EXPECT_EQ(base::trim(" \t\r\n ab c  "), "ab c");
+  EXPECT_EQ(base::tokens("a\r\n\r\nb\nc\r", "\r\n"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(base::tokens("", "\r\n").empty());
+  EXPECT_EQ(base::seconds_to_clock(3606), "01:00:06");
+  EXPECT_EQ(base::seconds_to_clock(86400 + 59), "00:00:59");
+  EXPECT_EQ(base::upper("петров a.b. ёж"), "ПЕТРОВ A.B. ЁЖ");
+  EXPECT_EQ(base::lower("ПЕТРОВ Ё"), "петров ё");
+  EXPECT_EQ(base::text_length("Жук"), 3u);
+  EXPECT_TRUE(base::text_begins("EXERCISE1", "EXER"));
+  EXPECT_TRUE(base::text_begins("abc", ""));
+  EXPECT_FALSE(base::text_begins("ab", "abc"));
+  EXPECT_EQ(base::text_number_value("  12:30"), 12);
+  EXPECT_EQ(base::text_number_value("x1"), 0);
 }
 
 TEST(Files, ListFilesGivesPlainFilesMatchingTheMask) {
@@ -57,6 +57,21 @@ TEST(Files, ListFilesGivesPlainFilesMatchingTheMask) {
   EXPECT_EQ(names("*.*"), (std::vector<std::string>{"B.PCG", "a.pcg", "c.txt", "noext"}));
   EXPECT_EQ(ui::list_files(dir.string(), "a.pcg").at(0).size, 5);
   EXPECT_TRUE(ui::list_files((dir / "missing").string(), "*.*").empty());
+}
+
+TEST(Files, ListFilesGivesNamesInCaseInsensitiveNameOrder) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "orvex-list-order";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Created out of order, so that no file system hands them back sorted by chance.
+  const std::vector<std::string> sorted = {"A.mvr",      "a1.mvr",        "b.mvr",
+                                           "Zeta.mvr",   "_x.mvr",        "ёж_01.mvr",
+                                           "АЗИМУТ.mvr", "баркас_02.mvr", "Яхта.mvr"};
+  for (int i : {4, 8, 0, 6, 2, 7, 1, 5, 3}) std::ofstream(dir / sorted[std::size_t(i)]) << "x";
+  std::vector<std::string> names;
+  for (const auto& f : ui::list_files(dir.string(), "*.mvr")) names.push_back(f.name);
+  EXPECT_EQ(names, sorted);
   EXPECT_EQ(ui::file_name_without_folder("/x/y/z.mvr"), "z.mvr");
 }
 

@@ -1,8 +1,8 @@
-#include "ui/value.h"
+#include "base/value.h"
 
-#include "ui/text.h"
+#include "base/text.h"
 
-namespace ui {
+namespace base {
 
 double Value::num() const {
   if (auto* d = std::get_if<double>(&v_)) return *d;
@@ -29,4 +29,4 @@ Colour Value::colour() const {
   return {};
 }
 
-}  // namespace ui
+}  // namespace base

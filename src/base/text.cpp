@@ -1,4 +1,4 @@
-#include "ui/text.h"
+#include "base/text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace ui {
+namespace base {
 
 std::string number_to_text(double value, int width, int decimals, bool strip_zeros) {
   if (decimals < 0) decimals = 0;
@@ -167,4 +167,4 @@ std::size_t text_length(std::string_view utf8) {
   return n;
 }
 
-}  // namespace ui
+}  // namespace base
