@@ -1,10 +1,8 @@
 // Reading a manoeuvre log as the analysis loads it, and the list line of a log file.
 // Plain C++ over the table layer, so that it can be fuzzed on its own.
-#include <fstream>
-#include <iterator>
-
 #include "analysis/analysis.h"
 #include "tables/cp1251.h"
+#include "tables/storage.h"
 #include "tables/table.h"
 #include "ui/text.h"
 
@@ -13,11 +11,11 @@ namespace {
 const int kFields = 45;
 const std::size_t kFileHeader = 32;
 
+// The whole file, through the table layer's storage, so in-memory names read alike.
 std::string READFILE(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw tables::Error(path, "cannot be opened");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw tables::Error(path, "cannot be read");
+  const auto storage = tables::open_storage(path, tables::Access::shared_read);
+  std::string bytes(static_cast<std::size_t>(storage->size()), '\0');
+  storage->read(0, bytes.data(), bytes.size());
   return bytes;
 }
 
