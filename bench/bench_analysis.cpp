@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -88,6 +90,12 @@ int main(int argc, char** argv) {
   ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
   ui::set_date_format("dd.mm.yyyy");
   ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+  // bench/cpu_analysis.sh takes the same log for the program's own folder.
+  if (const char* out = std::getenv("ORVEX_HOUR_LOG_FOLDER")) {
+    PATHSTD = std::string(out) + "/";
+    write_hour_log();
+    return 0;
+  }
   const fs::path folder =
       fs::temp_directory_path() / ("orvex-bench-analysis-" + ui::user_id_text());
   fs::remove_all(folder);
