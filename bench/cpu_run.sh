@@ -11,7 +11,7 @@ mkdir -p "$work/app/EXERCISE"
 cp "$build/bin/orvex" "$work/app/"
 cp "$build/bin/EXERCISE/MULTI.pcg" "$work/app/EXERCISE/"
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+XVFB_SCREEN=1024x768x24 "$(dirname "$0")/../tests/with_xvfb.sh" bash -c "
   set -e
   '$work/app/orvex' & pid=\$!
   sleep 2
@@ -22,13 +22,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
   xdotool mousemove 500 590 click 1; xdotool type BENCH
   xdotool mousemove 684 591 click 1; sleep 1            # go
   xdotool mousemove 880 587 click 1; sleep 1            # Pulse
-  # Without a window manager nothing keeps the radar window on top: move the own-ship
-  # panel off the control column.
-  for w in \$(xdotool search --onlyvisible --pid \$pid); do
-    width=\$(xdotool getwindowgeometry --shell \$w | sed -n 's/^WIDTH=//p')
-    [ "\$width" -lt 400 ] && xdotool windowmove \$w 0 300
-  done
-  sleep 0.5
   xdotool mousemove 890 245 click 1; sleep 0.5          # trails on
   xdotool mousemove 1000 750
   before=\$(awk -v hz=\$(getconf CLK_TCK) '{ printf \"%.3f\", (\$14 + \$15) / hz }' /proc/\$pid/stat)

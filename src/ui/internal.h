@@ -181,6 +181,12 @@ void define_control(const std::string& window, const Spec& spec) {
 }
 
 Window* top_window_of(QWidget* w);
+
+// Puts a shown top-level in front of the windows of its band (ordinary, topmost, modal)
+// and keeps every higher band above it.
+void bring_to_front(QWidget* top_level);
+// The program's shown top-levels as the layer stacked them, bottom to top.
+std::vector<QWidget*> stacking_order();
 void run_alt_f4(Window* w);
 
 }  // namespace ui::detail

@@ -119,7 +119,12 @@ const Properties& window_properties() {
           W& w = win(c);
           bool shown = w.isVisible();
           w.setWindowFlag(Qt::WindowStaysOnTopHint, v.flag());
-          if (shown) w.show();
+          if (!shown) return;
+          // Setting it, even to the value it has, activates the window and so brings
+          // it to the front.
+          w.show();
+          bring_to_front(&w);
+          w.activateWindow();
         });
     t.add(
         "Caption", [=](const Control& c) { return Value(us(win(c).windowTitle())); },

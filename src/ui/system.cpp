@@ -13,7 +13,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 
 #include <algorithm>
 #include <csignal>
@@ -62,9 +61,15 @@ class AppFilter : public QObject {
           }
         return false;
       }
+      case QEvent::Show:
+        if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow()) bring_to_front(w);
+        return false;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
+        // A click activates its window, which comes to the front of its band.
+        if (auto* w = qobject_cast<QWidget*>(obj); w && event->type() == QEvent::MouseButtonPress)
+          bring_to_front(w->window());
         auto& reg = Registry::get();
         reg.last_mouse = me->globalPosition().toPoint();
         bool press = event->type() == QEvent::MouseButtonPress;

@@ -253,7 +253,7 @@ bool window_exists(const std::string& window) {
 void show_window_without_waiting(const std::string& window) {
   Window* w = Registry::get().window_or_throw(window);
   w->show();
-  w->raise();
+  bring_to_front(w);
   w->activateWindow();
   if (w->spec.on_init) run_action(w->name(), "", w->spec.on_init);
 }

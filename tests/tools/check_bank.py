@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Checks the question sources of the test bank before they are built.
+
+Usage: check_bank.py [questions.txt]  (default: resources/testbank/questions.txt
+of this repository). Also checks head.html and description.html beside it.
+Prints the spread of questions over the rule groups and of the right options
+over the positions; exits 1 when any fault is found.
+"""
+import re
+import sys
+from collections import Counter
+from pathlib import Path
+
+BANK_SIZE = 150
+MAX_LINE = 72
+MAX_RULE = 30
+FORBIDDEN = ("[QUE", "[DESCR]", "|")
+MULTI_NOTE = "Укажите все правильные ответы."
+
+GROUPS = [
+    ("Общие положения, правила 1-3", range(1, 4)),
+    ("Плавание при любой видимости, правила 4-10", range(4, 11)),
+    ("Суда на виду друг у друга, правила 11-18", range(11, 19)),
+    ("Ограниченная видимость, правило 19", range(19, 20)),
+    ("Огни и знаки, правила 20-31", range(20, 32)),
+    ("Звуковые и световые сигналы, правила 32-37", range(32, 38)),
+    ("Изъятия, правило 38", range(38, 39)),
+]
+
+
+def group_of(rule):
+    m = re.match(r"Правило (\d+)", rule)
+    if m:
+        n = int(m.group(1))
+        for name, rules in GROUPS:
+            if n in rules:
+                return name
+    m = re.match(r"Приложение (IV|III|II|I)\b", rule)
+    if m:
+        return "Приложение " + m.group(1)
+    return "?"
+
+
+def parse(lines, faults):
+    """Splits the source into question blocks: (number, line no, block lines)."""
+    blocks = []
+    for no, line in enumerate(lines, 1):
+        if line.startswith("#"):
+            continue
+        m = re.fullmatch(r"== (\d+)", line)
+        if m:
+            blocks.append((int(m.group(1)), no, []))
+        elif line.startswith("=="):
+            faults.append("line %d: bad block header %r" % (no, line))
+        elif blocks:
+            blocks[-1][2].append((no, line))
+        elif line.strip():
+            faults.append("line %d: text before the first question" % no)
+    return blocks
+
+
+def check_block(num, body, faults, stats):
+    where = "question %d" % num
+    rest = list(body)
+    while rest and not rest[-1][1].strip():
+        rest.pop()
+    if len(rest) < 2 or not rest[0][1].startswith("pattern: ") or not rest[1][1].startswith("rule: "):
+        faults.append(where + ": must begin with 'pattern:' and 'rule:' lines")
+        return
+    pattern = rest[0][1][len("pattern: "):].strip()
+    rule = rest[1][1][len("rule: "):].strip()
+    if not re.fullmatch(r"[01]+", pattern) or "1" not in pattern:
+        faults.append(where + ": pattern %r must be 0/1 with at least one 1" % pattern)
+    if not rule or len(rule) > MAX_RULE:
+        faults.append(where + ": rule %r empty or longer than %d" % (rule, MAX_RULE))
+    if '"' in rule or "'" in rule:
+        # the rule may travel in a question record, where a quote would join lines
+        faults.append(where + ": rule %r holds a quote character" % rule)
+    text, options, seen_blank = [], [], False
+    for no, line in rest[2:]:
+        m = re.match(r"(\d)\. ", line)
+        if m:
+            options.append([int(m.group(1)), line[3:]])
+        elif options and line.startswith("   ") and line.strip():
+            options[-1][1] += " " + line.strip()
+        elif options:
+            faults.append("line %d: %s: stray line among the options" % (no, where))
+        elif not line.strip():
+            seen_blank = True
+        else:
+            if seen_blank:
+                faults.append("line %d: %s: empty line inside the question text" % (no, where))
+            text.append(line)
+    if not text:
+        faults.append(where + ": no question text")
+    if not seen_blank:
+        faults.append(where + ": no empty line before the options")
+    if [o[0] for o in options] != list(range(1, len(options) + 1)) or not 3 <= len(options) <= 4:
+        faults.append(where + ": options must be numbered 1..3 or 1..4")
+    if len(pattern) != len(options):
+        faults.append(where + ": pattern %r for %d options" % (pattern, len(options)))
+    rights = pattern.count("1")
+    if rights > 1 and MULTI_NOTE not in " ".join(text):
+        faults.append(where + ": several right options but no note %r" % MULTI_NOTE)
+    if rights == 1 and MULTI_NOTE in " ".join(text):
+        faults.append(where + ": one right option but the note for several")
+    stats["groups"][group_of(rule)] += 1
+    if rights == 1:
+        stats["positions"][pattern.index("1") + 1] += 1
+    else:
+        stats["multi"] += 1
+    stats["options"][len(options)] += 1
+
+
+def check_html(path, faults):
+    """The head part and the description go into every page as they stand."""
+    if not path.exists():
+        faults.append("%s: missing" % path.name)
+        return
+    text = path.read_bytes().decode("utf-8", errors="replace")
+    for no, line in enumerate(text.split("\n"), 1):
+        where = "%s line %d" % (path.name, no)
+        try:
+            line.encode("cp1251")
+        except UnicodeEncodeError as e:
+            faults.append("%s: %r is not in Windows-1251" % (where, line[e.start:e.end]))
+        shown = re.sub(r"<[^>]*>", "", line)  # markup takes no room on the page
+        if len(shown) > MAX_LINE:
+            faults.append("%s: %d characters shown (at most %d)" % (where, len(shown), MAX_LINE))
+        for bad in ("[QUE", "[DESCR]", "<script", "http:", "https:", "url("):
+            if bad in line.lower() or bad in line:
+                faults.append("%s: holds %r" % (where, bad))
+
+
+def main():
+    default = Path(__file__).resolve().parents[2] / "resources" / "testbank" / "questions.txt"
+    path = Path(sys.argv[1]) if len(sys.argv) > 1 else default
+    raw = path.read_bytes()
+    faults = []
+    try:
+        source = raw.decode("utf-8")
+    except UnicodeDecodeError as e:
+        print("%s: not UTF-8: %s" % (path, e))
+        return 1
+    lines = source.split("\n")
+    for no, line in enumerate(lines, 1):
+        if line.endswith("\r"):
+            faults.append("line %d: CR in line end" % no)
+        try:
+            line.encode("cp1251")
+        except UnicodeEncodeError as e:
+            faults.append("line %d: %r is not in Windows-1251" % (no, line[e.start:e.end]))
+        if len(line) > MAX_LINE:
+            faults.append("line %d: %d characters (at most %d)" % (no, len(line), MAX_LINE))
+        if "\t" in line:
+            faults.append("line %d: tab" % no)
+        for bad in FORBIDDEN:
+            if bad in line:
+                faults.append("line %d: holds %r" % (no, bad))
+    blocks = parse(lines, faults)
+    numbers = [b[0] for b in blocks]
+    if numbers != list(range(1, BANK_SIZE + 1)):
+        dup = sorted(n for n, c in Counter(numbers).items() if c > 1)
+        missing = sorted(set(range(1, BANK_SIZE + 1)) - set(numbers))
+        faults.append("numbers not 1..%d ascending (duplicates %s, missing %s)" % (BANK_SIZE, dup, missing))
+    stats = {"groups": Counter(), "positions": Counter(), "multi": 0, "options": Counter()}
+    for num, _, body in blocks:
+        check_block(num, body, faults, stats)
+    print("%s: %d questions" % (path, len(blocks)))
+    for name, count in sorted(stats["groups"].items(), key=lambda kv: list(dict(GROUPS)).index(kv[0])
+                              if kv[0] in dict(GROUPS) else 99):
+        print("  %-45s %3d" % (name, count))
+    print("  one right option, by position:", dict(sorted(stats["positions"].items())))
+    print("  several right options:", stats["multi"])
+    print("  questions by option count:", dict(sorted(stats["options"].items())))
+    for name in ("head.html", "description.html"):
+        check_html(path.parent / name, faults)
+    for f in faults:
+        print("FAULT:", f)
+    print("faults:", len(faults))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,119 @@
+// The order of the program's windows on a bare X server with no window manager:
+// real pointer clicks, sent through the X server, land on the window in front.
+#include <QProcess>
+#include <QTest>
+
+#include <string>
+
+#include "ui/controls.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+
+namespace {
+
+std::string g_clicked;
+
+// A window whose whole surface is one label that records the click.
+void window_at(const char* name, int col, int row, bool topmost, bool modal = false,
+               bool main = false) {
+  ui::WindowSpec spec;
+  spec.name = name;
+  spec.col = col;
+  spec.row = row;
+  spec.width = 200;
+  spec.height = 200;
+  spec.topmost = topmost;
+  spec.modal = modal;
+  spec.main = main;
+  ui::define_window(spec);
+  ui::LabelSpec l;
+  l.name = "lblSurface";
+  l.width = 200;
+  l.height = 200;
+  l.on_click = [n = std::string(name)] { g_clicked = n; };
+  ui::define_label(name, l);
+}
+
+// A click at a screen point, as a user's: through the X server's test extension.
+bool real_click(int x, int y) {
+  return QProcess::execute(
+             "xdotool", {"mousemove", QString::number(x), QString::number(y), "click", "1"}) == 0;
+}
+
+// Which window a real click at the point reaches.
+std::string clicked_at(int x, int y) {
+  g_clicked.clear();
+  if (!real_click(x, y)) return "(xdotool failed)";
+  (void)QTest::qWaitFor([] { return !g_clicked.empty(); }, 3000);
+  return g_clicked;
+}
+
+void show(const char* name) {
+  ui::show_window_without_waiting(name);
+  QVERIFY(QTest::qWaitForWindowExposed(ui::testing::window_widget(name)));
+}
+
+}  // namespace
+
+class StackingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    int argc = 0;
+    ui::toolkit_init(argc, nullptr);
+    QVERIFY2(qgetenv("QT_QPA_PLATFORM") == "xcb", "runs on a real X server");
+  }
+
+  void cleanup() {
+    for (const char* w : {"WinTop", "WinPlain", "WinBox", "WinOwner"}) ui::release_window(w);
+  }
+
+  void a_topmost_window_stays_in_front_of_a_later_ordinary_one() {
+    window_at("WinTop", 100, 100, true);
+    window_at("WinPlain", 150, 150, false);
+    show("WinTop");
+    show("WinPlain");
+    QCOMPARE(clicked_at(250, 250), std::string("WinTop"));
+    QCOMPARE(clicked_at(320, 320), std::string("WinPlain"));  // where only it lies
+    // A click activates the ordinary window, and still it stays behind.
+    QCOMPARE(clicked_at(250, 250), std::string("WinTop"));
+  }
+
+  void setting_topmost_brings_a_window_to_the_front_and_a_click_takes_it_back() {
+    window_at("WinTop", 100, 100, true);
+    window_at("WinPlain", 150, 150, false);
+    show("WinTop");
+    show("WinPlain");
+    ui::set_property("WinPlain", "", "TopMost", true);
+    QCOMPARE(clicked_at(250, 250), std::string("WinPlain"));
+    // Clicking the other topmost window where it is uncovered activates it.
+    QCOMPARE(clicked_at(110, 110), std::string("WinTop"));
+    QCOMPARE(clicked_at(250, 250), std::string("WinTop"));
+    // Setting TopMost to the value it has activates the window all the same.
+    ui::set_property("WinPlain", "", "TopMost", true);
+    QCOMPARE(clicked_at(250, 250), std::string("WinPlain"));
+  }
+
+  void a_modal_box_lies_over_topmost_windows() {
+    window_at("WinTop", 100, 100, true);
+    window_at("WinBox", 150, 150, false, true);
+    show("WinTop");
+    show("WinBox");
+    QCOMPARE(clicked_at(250, 250), std::string("WinBox"));
+  }
+
+  void the_owner_stays_beneath_the_windows_it_owns() {
+    window_at("WinOwner", 0, 0, false, false, true);
+    window_at("WinPlain", 150, 150, false);
+    show("WinOwner");
+    show("WinPlain");
+    QCOMPARE(clicked_at(50, 50), std::string("WinOwner"));
+    QCOMPARE(clicked_at(180, 180), std::string("WinPlain"));
+    show("WinOwner");
+    QCOMPARE(clicked_at(180, 180), std::string("WinPlain"));
+  }
+};
+
+QTEST_MAIN(StackingTest)
+#include "test_stacking.moc"
