@@ -172,6 +172,21 @@ class AnalysisTest : public QObject {
     QCOMPARE(LISTLINE(std::string(36, 'N') + ".mvr", 0).substr(0, 37), std::string(35, 'N') + "| ");
   }
 
+  // The list in the folder listing's name order, as the program's other lists.
+  void list_in_name_order() {
+    for (const char* t : {"beta", "Бета", "Alpha", "альфа", "Gamma"}) write_log(t, steady(2));
+    std::vector<std::string> names, items, lines;
+    with_analysis([&] {
+      for (const auto& e : analysis::ADIRSTD) names.push_back(e[0].text());
+      for (int i = 1; i <= list_count(); ++i) items.push_back(item(i));
+      lines = analysis::ASTD;
+    });
+    QCOMPARE(names, (std::vector<std::string>{"Alpha_01.mvr", "beta_01.mvr", "Gamma_01.mvr",
+                                              "альфа_01.mvr", "Бета_01.mvr"}));
+    QCOMPARE(items, lines);
+    QCOMPARE(lines[3].substr(0, std::string("альфа 01").size()), std::string("альфа 01"));
+  }
+
   void loading_sets_title_and_presence() {
     auto three = steady(5, 45, 12, {1, 2, 3});
     const std::string a = write_log("A", three, "Учение #2 # Встречные курсы");
