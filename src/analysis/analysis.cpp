@@ -173,6 +173,12 @@ void CHOOSEMAN() {
 
 void ANALIZMAN() {
   ui::CallFrame frame("ANALIZMAN");
+  // The start window stays reachable while the analysis is open: a second press of its
+  // button brings the open analysis to the front instead of defining it twice.
+  if (ui::window_exists(PLAN)) {
+    ui::show_window_without_waiting(PLAN);
+    return;
+  }
   ANALYSISSTATE();
   NCHOSEN = 0;
   AOBCLR = {SECTIONSCHEME(),

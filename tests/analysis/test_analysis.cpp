@@ -442,6 +442,22 @@ class AnalysisTest : public QObject {
     QCOMPARE(message, "Недостаточно данных маневрирования !\r\n" + std::string(9, ' ') + "0");
   }
 
+  // The start window's button pressed again while the analysis is open.
+  void second_entry_brings_the_open_analysis_forward() {
+    write_log("ONE", steady(5));
+    int rows_after = 0;
+    bool both = false;
+    with_analysis([&] {
+      choose(1);
+      ANALIZMAN();
+      rows_after = rows();
+      both = ui::window_exists(kPlan) && visible(kSet, "") && visible(kPlan, "");
+    });
+    QCOMPARE(rows_after, 5);
+    QVERIFY(both);
+    QVERIFY(!ui::window_exists(kPlan));
+  }
+
   void alt_f4_on_each_window() {
     write_log("ONE", steady(5));
     bool plan_kept = false, all_closed = false;
