@@ -5,10 +5,12 @@
 #include <QTest>
 
 #include <fstream>
+#include <tuple>
 
 #include "analysis_fixture.h"
 #include "tables/table.h"
 #include "ui/draw.h"
+#include "ui/paint.h"
 
 using namespace analysis_fixture;
 
@@ -136,6 +138,21 @@ class AnalysisTest : public QObject {
       QCOMPARE(AOBCLR[1].hborder, ACLR[2]);
       QCOMPARE(AOBUTTON.size(), 2u);
       QCOMPARE(AOBUTTON[0].hotpicture, std::string("GAUGE2"));
+      // The section's pictures as the buttons and panels show them.
+      for (auto [name, w, h] :
+           {std::tuple{"GAUGE1", 20, 20}, std::tuple{"GAUGE2", 20, 20}, std::tuple{"DELR1", 20, 20},
+            std::tuple{"DELR2", 20, 20}, std::tuple{"F2T", 10, 10}}) {
+        const ui::Size size = ui::picture_size(ui::load_bitmap(name));
+        QCOMPARE(size.width, w);
+        QCOMPARE(size.height, h);
+      }
+      const QImage img = ui::testing::grab(kSet);
+      const QColor play = img.pixelColor(5 + 13, 30 + 12),
+                   cross = img.pixelColor(440 + 10, 30 + 10);
+      QVERIFY2(play.green() > 90 && play.red() < 60 && play.blue() < 60, "a green play mark");
+      QVERIFY2(cross.red() > 150 && cross.green() < 60 && cross.blue() < 60, "a red cross");
+      const QColor panel = img.pixelColor(10 + 5, 70 + 30);
+      QVERIFY2(panel.red() > CLRWIN.r, "the lighter group panel");
       checked = true;
     });
     QVERIFY(checked);
