@@ -233,6 +233,24 @@ class AnalysisTest : public QObject {
     QVERIFY(hidden2);
   }
 
+  // 35 records put a "#" into the header's count: a log whose trailer could not be
+  // written has no title, not the file's bytes from there on.
+  void log_without_its_trailer_has_no_title() {
+    const std::string name = write_log("NOTITLE", steady(35), "Где-то");
+    const std::string path = PATHSTD + name;
+    spit(path, slurp(path).substr(0, 1474 + 201 * 35 + 1));
+    QCOMPARE(slurp(path)[4], '#');
+    std::string title = "(not loaded)";
+    int loaded = 0;
+    with_analysis([&] {
+      choose(1);
+      title = caption(kSet, "lblExer");
+      loaded = rows();
+    });
+    QCOMPARE(loaded, 35);
+    QCOMPARE(title, std::string());
+  }
+
   void log_of_an_independent_writer() {
     const std::string path = PATHSTD + "DBF_WRITER_01.mvr";
     QProcess py;
