@@ -26,7 +26,10 @@ void BM_ExtractOneMiB(benchmark::State& state) {
     std::ofstream(files.back(), std::ios::binary) << bytes;
   }
   const std::string archive = (dir / "set.pcg").string();
-  MERGEFILE(archive, files, false, "bench");
+  if (!MERGEFILE(archive, files, false, "bench")) {
+    state.SkipWithError("the archive could not be written");
+    return;
+  }
   const std::string out = (dir / "out").string() + "/";
   for (auto _ : state) EXTRFILE(archive, std::nullopt, false, out);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -12,5 +12,6 @@ export ASAN_OPTIONS=detect_leaks=1
 for target in archive lzss table manoeuvre; do
   mkdir -p "$build/corpus/$target"
   "$build/bin/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+    -print_final_stats=1 \
     "$build/corpus/$target" "fuzz/corpus/$target"
 done

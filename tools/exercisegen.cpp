@@ -455,7 +455,8 @@ void write_set(const Set& set, const fs::path& outdir) {
   write_tables(set, erc, cel);
   fs::path archive = scratch.path() / (set.name + ".pcg");
   base::Value comment = set.description ? base::Value(*set.description) : base::Value();
-  MERGEFILE(archive.string(), {erc, cel}, false, comment);
+  if (!MERGEFILE(archive.string(), {erc, cel}, false, comment))
+    fail(set.file, set.line, "the archive " + archive.string() + " could not be written");
   verify(set, archive, scratch.path());
   // Renamed within one folder tree, so a reader never sees half an archive.
   fs::rename(archive, outdir / (set.name + ".pcg"));

@@ -179,6 +179,14 @@ void CHANGELISTEXERC() {
   ui::delete_file(cel);
 }
 
+namespace {
+RadarEntry g_radar_entry;
+}
+
+void replace_radar_entry_for_tests(RadarEntry entry) {
+  g_radar_entry = std::move(entry);
+}
+
 void GORADAR() {
   ui::CallFrame frame("GORADAR");
   const std::string name = ui::get_property("frmExerc", "txtFIO", "Value").text();
@@ -186,7 +194,10 @@ void GORADAR() {
   if (n < 1 || n > int(AIDEXES.size()) || base::trim(name).empty()) return;
   const std::string key = AIDEXES[n - 1];
   ui::release_window("frmExerc");
-  RADAR(key, base::trim(name));
+  if (g_radar_entry)
+    g_radar_entry(key, base::trim(name));
+  else
+    RADAR(key, base::trim(name));
   LEXIT = false;
   ui::set_property("WinSpl", "", "Width", 520);
   ui::set_property("WinSpl", "", "Height", 220);

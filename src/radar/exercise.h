@@ -1,6 +1,7 @@
 // Exercise sets and the exercise selection window.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ const std::vector<tables::FieldSpec>& EXESCELFIELDS();
 
 void CHANGELISTEXERC();
 void GORADAR();
+
+// Test seam: what GORADAR starts with the chosen exercise and trainee, RADAR unless
+// replaced; tests of the selection alone record the hand-over here. An empty function
+// puts RADAR back.
+using RadarEntry = std::function<void(const std::string& exercise, const std::string& trainee)>;
+void replace_radar_entry_for_tests(RadarEntry entry);
 
 // Selection state while the selection window is open.
 extern std::vector<std::string> APCG;     // set names, the items of the set list

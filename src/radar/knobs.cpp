@@ -4,8 +4,6 @@
 #include "base/text.h"
 #include "radar/radar.h"
 #include "radar/state.h"
-#include "shell/helpers.h"
-#include "ui/draw.h"
 #include "ui/system.h"
 #include "ui/window.h"
 
@@ -60,31 +58,21 @@ int MYEVENTS(const std::string& window, int message, long long wparam, long long
 
 void TIMERDU(const std::string& knob, double step) {
   if (knob == "imgEBL" && LEBL) {
-    // Drawn straight onto the scope, as every overlay is: erased by drawing it again.
-    auto line = [](double bearing, base::Colour colour) {
-      base::Array end = VEKTOR(ROWCENT, COLCENT, bearing, R, 1);
-      ui::draw_line_now(MAIHANDLE, ROWCENT, COLCENT, end[0].num(), end[1].num(), colour);
-    };
-    line(AEBLVRM[0], ACLRRAD);
+    ebl_line(AEBLVRM[0], ACLRRAD);
     double bearing = AEBLVRM[0] + step;
     if (bearing == 360) bearing = 0;
     if (bearing == -0.5) bearing = 359;
     AEBLVRM[0] = bearing;
-    line(bearing, ACLRLINE);
+    ebl_line(bearing, ACLRLINE);
     REFRESHRADAR();
   } else if (knob == "imgVRM" && LVRM) {
-    auto circle = [](double range, base::Colour colour) {
-      double r = range * M;
-      ui::draw_ellipse_now(MAIHANDLE, int(COLCENT - r), int(ROWCENT - r), int(COLCENT + r),
-                           int(ROWCENT + r), colour);
-    };
-    circle(AEBLVRM[1], ACLRRAD);
+    vrm_ring(AEBLVRM[1], ACLRRAD);
     double range = AEBLVRM[1] + step / 10;
     if (range >= NDAL - 1e-9) range = 0;
     if (range < -1e-9) range = 0.1;
     if (std::abs(range) < 1e-9) range = 0;
     AEBLVRM[1] = range;
-    circle(range, ACLRLINE);
+    vrm_ring(range, ACLRLINE);
     ui::set_property("WinMain", "lblVRM", "Caption", "VRM " + base::number_to_text(range, 4, 1));
     REFRESHRADAR();
   }

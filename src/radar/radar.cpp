@@ -1,9 +1,12 @@
 #include "radar/radar.h"
 
+#include <cmath>
+
 #include "base/text.h"
 #include "radar/state.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
+#include "shell/helpers.h"
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/system.h"
@@ -151,19 +154,26 @@ void DEFINERADAR() {
 
   ui::define_timer(W, {.name = "TmrRad", .interval_ms = 1000, .on_tick = [] { TIMERRADAR(); }});
 
-  for (int i = 1; i <= 20; ++i)
+  // Standby shows no sweep, no echo and no trail: the sweep dots wait hidden for
+  // "Pulse" where the sweep stands, the echoes hidden for their placement (an absent
+  // target's never comes), and the trail dots parked below the window until a trail step
+  // brings them in.
+  for (int i = 1; i <= 20; ++i) {
+    const base::Array at = VEKTOR(ROWCENT - 2, COLCENT - 1, NANT, std::sqrt(5400.0 * i), 1);
     ui::define_label(W, {.name = "lblA_" + std::to_string(i),
-                         .row = 5,
-                         .col = 5,
+                         .row = at[0].num(),
+                         .col = at[1].num(),
                          .width = 1,
                          .height = 1,
                          .text = " ",
                          .back = GREY});
+    SHOW("lblA_" + std::to_string(i), false);
+  }
   for (int i = 1; i <= 10; ++i)
     for (int k = 1; k <= 5; ++k) {
       int c = 160 - 5 * i;
       ui::define_label(W, {.name = "lblExo" + std::to_string(k) + "_" + std::to_string(i),
-                           .row = 5,
+                           .row = 800,
                            .col = 5,
                            .width = double(HWCEL),
                            .height = double(HWCEL),
@@ -171,7 +181,7 @@ void DEFINERADAR() {
                            .back = {c, c, 0},
                            .on_click = [k] { SETZAXVAT(k); }});
     }
-  for (int k = 1; k <= 5; ++k)
+  for (int k = 1; k <= 5; ++k) {
     ui::define_label(W, {.name = "lblCel" + std::to_string(k),
                          .row = 0,
                          .col = 0,
@@ -180,6 +190,8 @@ void DEFINERADAR() {
                          .text = " ",
                          .back = {255, 255, 0},
                          .on_click = [k] { SETZAXVAT(k); }});
+    SHOW("lblCel" + std::to_string(k), false);
+  }
 
   ui::define_timer(W, {.name = "tmrAnt", .interval_ms = 100, .on_tick = [] { ANTENNA(); }});
 
@@ -223,7 +235,7 @@ void DEFINERADAR() {
                        .fore = WHITE,
                        .back = ACLRBUT,
                        .align = ui::Align::centre,
-                       .border = true});
+                       .sunken = true});
   ui::define_spinner(W, {.name = "spnZoneA",
                          .row = 390,
                          .col = 890,

@@ -43,6 +43,10 @@ void SETEBL();
 void SETVRM();
 void REFRESHRADAR();
 void ANTENNA();
+// The EBL line and the VRM ring: every draw and every erase of them goes through these,
+// so that an erase covers exactly the pixels that the draw painted.
+void ebl_line(double bearing, const base::Colour& colour);
+void vrm_ring(double range, const base::Colour& colour);
 
 // EBL and VRM knobs and the message filter.
 int MYEVENTS(const std::string& window, int message, long long wparam, long long lparam);

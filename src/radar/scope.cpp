@@ -147,21 +147,28 @@ void SETRANGE(int direction) {
   if (LSTART) EVERYECHO();
 }
 
+void ebl_line(double bearing, const base::Colour& colour) {
+  LINEFROMCENTRE(bearing, R, colour);
+}
+
+void vrm_ring(double range, const base::Colour& colour) {
+  CIRCLE(range * M, colour);
+}
+
 void SETEBL() {
   ui::CallFrame frame("SETEBL");
-  LINEFROMCENTRE(AEBLVRM[0], R, LEBL ? ACLRRAD : ACLRLINE);
+  ebl_line(AEBLVRM[0], LEBL ? ACLRRAD : ACLRLINE);
   LEBL = !LEBL;
 }
 
 void SETVRM() {
   ui::CallFrame frame("SETVRM");
-  const double radius = AEBLVRM[1] * M;
   if (!LVRM) {
     CAPTION("lblVRM", "VRM " + base::number_to_text(AEBLVRM[1], 4, 1));
-    CIRCLE(radius, ACLRLINE);
+    vrm_ring(AEBLVRM[1], ACLRLINE);
   } else {
     CAPTION("lblVRM", "");
-    CIRCLE(radius, ACLRRAD);
+    vrm_ring(AEBLVRM[1], ACLRRAD);
   }
   LVRM = !LVRM;
 }
@@ -183,8 +190,8 @@ void SETORIENT(int orientation) {
 
 void REFRESHRADAR() {
   ui::CallFrame frame("REFRESHRADAR");
-  if (LEBL) LINEFROMCENTRE(AEBLVRM[0], R, ACLRLINE);
-  if (LVRM) CIRCLE(AEBLVRM[1] * M, ACLRLINE);
+  if (LEBL) ebl_line(AEBLVRM[0], ACLRLINE);
+  if (LVRM) vrm_ring(AEBLVRM[1], ACLRLINE);
   if (LNKD) {
     CIRCLE(R / 3, ACLRNKD);
     CIRCLE(2 * R / 3, ACLRNKD);

@@ -73,7 +73,7 @@ void LABEL(const char* name, double col, double row, double w, double h, const s
                        .back = back,
                        .transparent = transparent,
                        .align = ui::Align::centre,
-                       .border = sunken,
+                       .sunken = sunken,
                        .on_click = std::move(click)});
 }
 

@@ -1,9 +1,11 @@
 #include "shell/archive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -16,7 +18,12 @@ namespace {
 
 // However a damaged archive describes its members, extraction writes at most the
 // archive's own size plus this much (blank padding of cut-short members included).
+// The fuzz build allows less, so that each of its runs stays cheap.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr std::uint64_t kSlack = 64ull << 10;
+#else
 constexpr std::uint64_t kSlack = 64ull << 20;
+#endif
 constexpr std::int64_t kSizeCap = std::int64_t{1} << 60;  // keeps sums of two in range
 constexpr const char* kScratch = "compr.tmp";
 
@@ -46,8 +53,23 @@ std::int64_t digits_value(std::string_view s) {
   return v;
 }
 
+bool read_whole(const std::string& path, std::string& bytes) {
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) return false;
+  bytes.clear();
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.append(buf, n);
+  return !std::ferror(f.get());
+}
+
 void refuse(const std::string& archive, const std::string& fault) {
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION  // a fuzzer's every run would print one
   std::fprintf(stderr, "orvex: archive %s: %s\n", archive.c_str(), fault.c_str());
+#else
+  (void)archive;
+  (void)fault;
+#endif
 }
 
 // A member name is a file name, never a path.
@@ -141,39 +163,59 @@ std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length) {
 bool MERGEFILE(const std::string& output, const std::vector<std::string>& files,
                const base::Value& compress, const base::Value& comment) {
   const bool packed = compress.is_bool() && compress.flag();
-  File out(std::fopen(output.c_str(), "wb"));
+  // Whatever stood at the output path is gone on failure too, as it would be had the
+  // output been emptied first: no old archive passes for the new one.
+  auto fail = [&output](const std::string& fault) {
+    refuse(output, fault);
+    ::unlink(output.c_str());
+    return false;
+  };
   std::string note = comment.is_text() ? cp1251::from_utf8(comment.text()) : " ";
   std::string dir = "CMNT#" + std::to_string(note.size()) + "^";
-  std::vector<std::int64_t> sizes;
+  // Every member is read (and packed) once and kept, so the directory and the bytes
+  // written behind it always agree.
+  std::vector<std::string> members;
   for (const auto& file : files) {
-    std::string source = file;
+    std::string name = cp1251::from_utf8(base_name(file));
+    if (name.empty() || name.find_first_of("#^") != std::string::npos)
+      return fail("member \"" + file + "\" has no name the directory can hold");
+    std::string bytes;
     if (packed) {
-      lzss::compress_file(file, kScratch);
-      source = kScratch;
+      // A stale scratch file must never stand in for a member that failed to pack.
+      std::remove(kScratch);
+      if (!lzss::compress_file(file, kScratch) || !read_whole(kScratch, bytes))
+        return fail("member \"" + file + "\" cannot be read or packed");
+    } else if (!read_whole(file, bytes)) {
+      return fail("member \"" + file + "\" cannot be read");
     }
-    File in(std::fopen(source.c_str(), "rb"));
-    std::int64_t size = in ? file_length(in.get()) : 0;
-    sizes.push_back(size);
-    dir += cp1251::from_utf8(base_name(file)) + "#" + std::to_string(size) + "^";
+    dir += name + "#" + std::to_string(bytes.size()) + "^";
+    members.push_back(std::move(bytes));
   }
-  if (!out) return true;
+  if (dir.size() > 99999999) return fail("the directory does not fit its 8-digit length");
+
+  // Written beside the output and renamed when complete: a reader never meets half an
+  // archive, and a failed write leaves none.
+  std::string part = output + ".XXXXXX";
+  int fd = ::mkstemp(part.data());
+  if (fd < 0) return fail(std::string("cannot be created: ") + std::strerror(errno));
+  // Made as an ordinary new file would be, not with mkstemp's owner-only mode.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  File out(::fdopen(fd, "wb"));
+  if (!out) ::close(fd);
   char head[16];
   std::snprintf(head, sizeof head, "%8zu", dir.size());
-  std::fwrite(head, 1, 8, out.get());
-  std::fwrite(dir.data(), 1, dir.size(), out.get());
-  std::fwrite(note.data(), 1, note.size(), out.get());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string source = files[i];
-    if (packed) {
-      lzss::compress_file(files[i], kScratch);
-      source = kScratch;
-    }
-    File in(std::fopen(source.c_str(), "rb"));
-    std::int64_t have = in ? file_length(in.get()) : 0;
-    if (in)
-      copy_member(in.get(), have, 0, sizes[i], out.get());
-    else
-      copy_member(nullptr, 0, 0, sizes[i], out.get());
+  auto put = [&](const std::string& bytes) {
+    return out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+  };
+  bool ok = put(std::string(head, 8)) && put(dir) && put(note);
+  for (const auto& bytes : members) ok = ok && put(bytes);
+  ok = out && std::fclose(out.release()) == 0 && ok;
+  if (!ok || std::rename(part.c_str(), output.c_str()) != 0) {
+    std::string fault = std::string("cannot be written whole: ") + std::strerror(errno);
+    ::unlink(part.c_str());
+    return fail(fault);
   }
   return true;
 }

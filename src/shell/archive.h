@@ -20,6 +20,9 @@ struct ArchiveEntry {
 // Writes the archive from the member files in the order given; with compress true every
 // member is stored as the 4-byte length and LZSS stream (made in "compr.tmp" in the
 // current folder, which stays). Without a comment text the comment is one blank.
+// False, with no archive left at the output path, when a member cannot be read or
+// packed, its name cannot stand in the directory, or the output cannot be written
+// whole; the archive is written beside the output and renamed into place.
 bool MERGEFILE(const std::string& output, const std::vector<std::string>& files,
                const base::Value& compress, const base::Value& comment = {});
 

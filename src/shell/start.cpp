@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "shell/buttonpaint.h"
+#include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/sections.h"
 #include "tables/table.h"
@@ -16,8 +17,11 @@ void ENSUREFOLDER(const std::string& folder) {
   if (ui::change_folder(folder) != 0) ui::make_folder(folder);
 }
 
+// The desktop's program for help files, else the viewer the program is installed with;
+// a help that cannot be shown says why instead of doing nothing.
 void OPENHELP() {
-  ui::shell_open("Orvex.chm");
+  std::string why = ui::open_document("Orvex.chm", "application/vnd.ms-htmlhelp", {"xchm"});
+  if (!why.empty()) MSG2(CNAMEAPP, "Справка не может быть показана:\r\n" + why + ".");
 }
 
 }  // namespace
@@ -48,8 +52,19 @@ void MAIN() {
   PATHTMP = root + "/rdr-" + ui::user_id_text() + "/";
   if (ui::change_folder(PATHTMP) != 0) ui::make_private_folder(PATHTMP);
   if (!ui::private_folder_usable(PATHTMP)) {
-    std::string fresh = ui::make_unique_private_folder(root, "rdr-" + ui::user_id_text());
-    if (!fresh.empty()) PATHTMP = fresh + "/";
+    std::string why;
+    std::string fresh = ui::make_unique_private_folder(root, "rdr-" + ui::user_id_text(), &why);
+    std::string fault = ui::private_folder_fault(PATHTMP);
+    if (!fresh.empty()) {
+      PATHTMP = fresh + "/";
+    } else if (!fault.empty()) {
+      // Exit empties the scratch folder: in a folder that is not the user's own that
+      // would delete someone else's files.
+      ui::stop_message_box(
+          CNAMEAPP, "Временная папка " + PATHTMP + " не может быть использована: " + fault +
+                        ", а новую создать не удалось (" + why + ").\nРабота программы завершена.");
+      ui::end_process(0);
+    }
   }
   ui::change_folder(PATHAPP.empty() ? "/" : PATHAPP);
 

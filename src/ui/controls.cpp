@@ -19,6 +19,10 @@ namespace {
 
 // ---- Label ----
 
+constexpr int kSunkenEdge = 2;
+const QColor kEdgeShadow(128, 128, 128), kEdgeHighlight(255, 255, 255), kEdgeDarkShadow(64, 64, 64),
+    kEdgeLight(192, 192, 192);
+
 class LabelWidget : public QWidget {
  public:
   LabelWidget(QWidget* parent, const LabelSpec& spec) : QWidget(parent), spec(spec) {
@@ -53,7 +57,11 @@ class LabelWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     if (!spec.transparent) p.fillRect(rect(), qcolour(spec.back));
-    if (spec.border) {
+    QRect area = rect();
+    if (spec.sunken) {
+      sunken_edge(p);
+      area = rect().adjusted(kSunkenEdge, kSunkenEdge, -kSunkenEdge, -kSunkenEdge);
+    } else if (spec.border) {
       p.setPen(QPen(QColor(0, 0, 0), 0));
       p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -67,7 +75,24 @@ class LabelWidget : public QWidget {
     if (spec.wrap) flags |= Qt::TextWordWrap;
     QString t = display_text(spec.font, spec.text);
     t.replace("\r\n", "\n");
-    p.drawText(rect(), flags, t);
+    p.drawText(area, flags, t);
+  }
+  // The classic sunken edge: shadow over highlight outside, dark shadow over light
+  // inside; the bottom and right lines run to the corners.
+  void sunken_edge(QPainter& p) {
+    const int r = width() - 1, b = height() - 1;
+    auto line = [&p](QColor c, int x1, int y1, int x2, int y2) {
+      p.setPen(QPen(c, 0));
+      p.drawLine(x1, y1, x2, y2);
+    };
+    line(kEdgeShadow, 0, 0, r - 1, 0);
+    line(kEdgeShadow, 0, 0, 0, b - 1);
+    line(kEdgeHighlight, 0, b, r, b);
+    line(kEdgeHighlight, r, 0, r, b);
+    line(kEdgeDarkShadow, 1, 1, r - 2, 1);
+    line(kEdgeDarkShadow, 1, 1, 1, b - 2);
+    line(kEdgeLight, 1, b - 1, r - 1, b - 1);
+    line(kEdgeLight, r - 1, 1, r - 1, b - 1);
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && clicked)
@@ -93,6 +118,7 @@ class Label : public Control {
     if (spec.autosize) fit();
   }
   QWidget* widget() const override { return widget_; }
+  bool takes_clicks() const override { return bool(widget_->clicked); }
   const Properties& properties() const override;
 
   void fit() {
@@ -100,8 +126,9 @@ class Label : public Control {
     QString t = display_text(widget_->spec.font, widget_->spec.text);
     t.replace("\r\n", "\n");
     QRect r = m.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::AlignTop, t);
-    width = r.width();
-    height = r.height();
+    const int edge = widget_->spec.sunken ? 2 * kSunkenEdge : 0;
+    width = r.width() + edge;
+    height = r.height() + edge;
     apply_geometry();
   }
   void changed() {
@@ -224,6 +251,7 @@ class Image : public Control {
   }
   QWidget* widget() const override { return widget_; }
   bool is_image() const override { return true; }
+  bool takes_clicks() const override { return bool(widget_->clicked); }
   void load() {
     widget_->image = QImage(qs(":/BITMAP/" + bitmap_));
     widget_->update();

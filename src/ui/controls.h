@@ -28,8 +28,9 @@ struct LabelSpec {
   Align align = Align::left;
   bool wrap = false;
   bool autosize = false;  // sized to its text
-  bool border = false;
-  bool blink = false;  // text shown and hidden every 500 ms
+  bool border = false;    // a one-pixel black frame
+  bool sunken = false;    // the client edge: a two-pixel sunken edge, the text inset by it
+  bool blink = false;     // text shown and hidden every 500 ms
   std::string tooltip;
   Action on_click;  // runs on the left button going down
 };
@@ -142,7 +143,8 @@ void define_spinner(const std::string& window, const SpinnerSpec& spec);
 // Runs a timer's action once, as a tick would (for stepping time).
 void fire_timer(const std::string& window, const std::string& timer);
 
-// Slider: horizontal or vertical, whole values from minimum to maximum. Setting the
+// Slider: horizontal (minimum at the left) or vertical (minimum at the top), whole
+// values from minimum to maximum. Setting the
 // value by program runs the change action; a user's movement runs the scroll action
 // while the thumb moves and the change action when the movement ends.
 struct SliderSpec {

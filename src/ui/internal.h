@@ -58,6 +58,9 @@ class Control {
   Window* window() const { return window_; }
   virtual QWidget* widget() const { return nullptr; }
   virtual bool is_image() const { return false; }
+  // Whether a mouse button over the control is the control's own; labels and pictures
+  // without a click action leave it to their window.
+  virtual bool takes_clicks() const { return true; }
   virtual const Properties& properties() const { return base_properties(); }
   static const Properties& base_properties();
   virtual Value call(const std::string& method, const Array& args);
@@ -181,6 +184,9 @@ void define_control(const std::string& window, const Spec& spec) {
 }
 
 Window* top_window_of(QWidget* w);
+// The program's window whose own area lies at a screen point: the window there, when
+// the point is not over one of its controls that takes clicks; null otherwise.
+Window* own_area_at(const QPoint& global);
 
 // Puts a shown top-level in front of the windows of its band (ordinary, topmost, modal)
 // and keeps every higher band above it.

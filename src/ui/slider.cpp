@@ -1,5 +1,5 @@
-// Sliders: a QSlider, horizontal or vertical. Setting the value by program runs the
-// change action, as a user's movement does; a user's drag or step runs the scroll action
+// Sliders: a QSlider, horizontal or vertical (minimum at the top). Setting the value by program
+// runs the change action, as a user's movement does; a user's drag or step runs the scroll action
 // while the thumb moves and the change action when the movement ends.
 #include <QSlider>
 
@@ -16,6 +16,12 @@ class Slider : public Control {
   Slider(Window* w, const SliderSpec& spec) : Control(w, spec.name) {
     slider_ = new QSlider(spec.vertical ? Qt::Vertical : Qt::Horizontal, w);
     slider_->setRange(spec.minimum, spec.maximum);
+    if (spec.vertical) {
+      // A vertical lever has its minimum at the top; keys and wheel move the thumb the
+      // way they point.
+      slider_->setInvertedAppearance(true);
+      slider_->setInvertedControls(true);
+    }
     slider_->setValue(spec.value);
     slider_->setTickPosition(spec.ticks ? QSlider::TicksAbove : QSlider::NoTicks);
     slider_->setTickInterval(1);
@@ -38,7 +44,9 @@ class Slider : public Control {
       Action scroll = spec.on_scroll;
       scroll_ = [win, name, scroll] { run_action(win, name, scroll); };
     }
-    // A user's movement: scroll while moving, change once it ends.
+    // A user's movement: scroll while moving, change once it ends. The scroll action
+    // runs when the thumb has moved but before the value follows it; "Value" reads the
+    // thumb's position, so the action sees where the thumb now stands.
     QObject::connect(slider_, &QSlider::actionTriggered, slider_, [this](int) {
       if (scroll_) scroll_();
     });
@@ -58,7 +66,7 @@ class Slider : public Control {
         return const_cast<Slider&>(static_cast<const Slider&>(c));
       };
       t.add(
-          "Value", [=](const Control& c) { return Value(self(c).slider_->value()); },
+          "Value", [=](const Control& c) { return Value(self(c).slider_->sliderPosition()); },
           [=](Control& c, const Value& v) {
             Slider& s = self(c);
             {

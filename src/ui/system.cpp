@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <dirent.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +80,11 @@ class AppFilter : public QObject {
           reg.last_press = reg.last_mouse;
         else
           for (Window* w : reg.windows()) w->dragging = false;
-        // The event function sees the messages that reach a window's own surface.
+        // The event function sees the messages that reach a window's own surface. The
+        // toolkit hands a release to the window that had the press, wherever the pointer
+        // went: it counts for the window whose own area lies under the pointer, if any.
         auto* win = dynamic_cast<Window*>(obj);
+        if (win && !press) win = own_area_at(reg.last_mouse);
         if (win && !win->released && reg.event_function && me->button() == Qt::LeftButton) {
           std::string name = win->name();
           EventFunction fn = reg.event_function;
@@ -208,15 +214,31 @@ bool private_folder_usable(const std::string& folder) {
   return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
+std::string private_folder_fault(const std::string& folder) {
+  struct stat st;
+  std::string f = folder;
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  if (::lstat(f.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) return "это символическая ссылка";
+  if (!S_ISDIR(st.st_mode)) return "это не папка";
+  if (st.st_uid != ::getuid()) return "папка принадлежит другому пользователю";
+  if ((st.st_mode & 077) != 0) return "папка открыта другим пользователям";
+  return {};
+}
+
 void make_private_folder(const std::string& folder) {
   ::mkdir(folder.c_str(), 0700);
 }
 
-std::string make_unique_private_folder(const std::string& parent, const std::string& stem) {
+std::string make_unique_private_folder(const std::string& parent, const std::string& stem,
+                                       std::string* why) {
   std::string templ = parent + "/" + stem + "-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back(0);
-  if (!::mkdtemp(buf.data())) return {};
+  if (!::mkdtemp(buf.data())) {
+    if (why) *why = std::strerror(errno);
+    return {};
+  }
   return std::string(buf.data());
 }
 
@@ -299,10 +321,14 @@ void end_process(int code) {
 }
 
 void stop_message_box(const std::string& title, const std::string& text) {
-  QWidget* owner = QApplication::activeWindow();
+  // Owned by the active window and modal to it alone: the program's other windows stay
+  // usable while the box is open. Where no window of the program is active, the window
+  // of the action that shows the box owns it.
+  QWidget* owner = top_window_of(QApplication::activeWindow());
+  if (!owner) owner = Registry::get().window(event_context().window);
   QMessageBox box(QMessageBox::Critical, qs(title), qs(text), QMessageBox::Ok, owner);
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
   box.setObjectName("StopBox");
   box.exec();
 }
@@ -339,6 +365,44 @@ void shell_open(const std::string& document) {
   else
     url = QUrl::fromLocalFile(QFileInfo(doc).absoluteFilePath());
   QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+// The desktop file of the application the desktop opens the type with; empty for none.
+std::string desktop_handler(const QString& xdg_mime, const std::string& mime_type) {
+  QProcess query;
+  query.start(xdg_mime, {"query", "default", qs(mime_type)});
+  if (!query.waitForFinished(5000)) {
+    query.kill();
+    query.waitForFinished(1000);
+    return {};
+  }
+  if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return {};
+  return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().toStdString();
+}
+
+}  // namespace
+
+std::string open_document(const std::string& path, const std::string& mime_type,
+                          const std::vector<std::string>& viewers) {
+  const QFileInfo info(qs(path));
+  if (!info.isFile()) return "файл " + info.absoluteFilePath().toStdString() + " не найден";
+  const QString file = info.absoluteFilePath();
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
+  if (!opener.isEmpty() && !xdg_mime.isEmpty() && !desktop_handler(xdg_mime, mime_type).empty() &&
+      QProcess::startDetached(opener, {file}))
+    return {};
+  std::string names;
+  for (const auto& viewer : viewers) {
+    const QString program = QStandardPaths::findExecutable(qs(viewer));
+    if (!program.isEmpty() && QProcess::startDetached(program, {file})) return {};
+    names += (names.empty() ? "" : ", ") + viewer;
+  }
+  std::string why = "нет программы для файлов " + mime_type + ":\r\nрабочий стол её не назначил";
+  if (!names.empty()) why += ", а " + names + " не установлен";
+  return why;
 }
 
 std::string executable_path() {

@@ -44,6 +44,12 @@ void add_shutdown_action(std::function<void()> action);
 void stop_message_box(const std::string& title, const std::string& text);
 void warning_beep();
 void shell_open(const std::string& document);  // file in the current folder, or a URL
+// Opens a local document (relative to the current folder) with the desktop's handler for
+// its type (xdg-open, when xdg-mime names one), else with the first of the viewers that
+// starts; each runs detached. Empty when a viewer was started, otherwise why none was
+// (in Russian, for the user; it may hold a line break).
+std::string open_document(const std::string& path, const std::string& mime_type,
+                          const std::vector<std::string>& viewers);
 
 // Files and folders. Paths use "/".
 std::string executable_path();
@@ -70,9 +76,14 @@ bool instance_already_running();
 // The scratch folder must be a real folder of this user, mode 0700: a symbolic link
 // or someone else's folder of that name is never written into.
 bool private_folder_usable(const std::string& folder);
+// Why an existing folder of that name is not such a folder (in Russian, for the user);
+// empty when it is one or does not exist.
+std::string private_folder_fault(const std::string& folder);
 void make_private_folder(const std::string& folder);
-// A fresh private folder "<parent>/<stem>-XXXXXX"; empty when none can be made.
-std::string make_unique_private_folder(const std::string& parent, const std::string& stem);
+// A fresh private folder "<parent>/<stem>-XXXXXX"; empty (with the system's reason in
+// why) when none can be made.
+std::string make_unique_private_folder(const std::string& parent, const std::string& stem,
+                                       std::string* why = nullptr);
 std::string user_id_text();
 
 // Tooltips of windows defined from now on are shown as balloons.

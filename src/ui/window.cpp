@@ -81,6 +81,34 @@ Window* top_window_of(QWidget* w) {
   return dynamic_cast<Window*>(top);
 }
 
+namespace {
+
+bool covers(QWidget* w, const QPoint& global) {
+  if (!w->isVisible() || !w->frameGeometry().contains(global)) return false;
+  return w->mask().isEmpty() || w->mask().contains(w->mapFromGlobal(global));
+}
+
+}  // namespace
+
+Window* own_area_at(const QPoint& global) {
+  // The window in front at that point, in the layer's own order; a message box there
+  // is no window's own area.
+  const std::vector<QWidget*> z = stacking_order();
+  QWidget* top = nullptr;
+  for (auto it = z.rbegin(); it != z.rend() && !top; ++it)
+    if (covers(*it, global)) top = *it;
+  if (!top)  // shown before the layer kept its order
+    for (Window* w : Registry::get().windows())
+      if (covers(w, global)) top = w;
+  auto* found = dynamic_cast<Window*>(top);
+  if (!found || found->released) return nullptr;
+  for (QWidget* at = found->childAt(found->mapFromGlobal(global)); at && at != found;
+       at = at->parentWidget())
+    for (const auto& c : found->controls())
+      if (c->widget() == at && c->takes_clicks()) return nullptr;
+  return found;
+}
+
 void run_alt_f4(Window* w) {
   for (auto& [seq, action] : w->hot_keys) {
     if (seq == QKeySequence(Qt::ALT | Qt::Key_F4)) {

@@ -24,17 +24,17 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
 // Stands in for the radar window: records what the selection hands on.
-static std::vector<std::pair<std::string, std::string>> g_runs;
-void RADAR(const std::string& exercise, const std::string& trainee) {
+std::vector<std::pair<std::string, std::string>> g_runs;
+void record_run(const std::string& exercise, const std::string& trainee) {
   g_runs.emplace_back(exercise, trainee);
   for (const char* alias : {"EXES", "EXESCEL"})
     if (tables::used(alias)) tables::close(alias);
   tables::drop_table("mem:EXES");
   tables::drop_table("mem:EXESCEL");
 }
-
-namespace {
 
 struct Exercise {
   std::string key, title;
@@ -152,6 +152,7 @@ class ExerciseTest : public QObject {
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
+    replace_radar_entry_for_tests(record_run);
     root_ = fs::temp_directory_path() / "orvex-exercise-test";
     fs::remove_all(root_);
     fs::create_directories(root_ / "EXERCISE");
@@ -273,8 +274,11 @@ class ExerciseTest : public QObject {
 
   void closing_without_a_run_drops_the_tables_and_restores_the_start_window() {
     QTimer::singleShot(0, [] {
-      QCOMPARE(ui::get_property("WinSpl", "", "Width").num(), 1);
-      QCOMPARE(AOBCLR.size(), 2u);
+      // Checked first; the window closes whatever the checks found.
+      [] {
+        QCOMPARE(ui::get_property("WinSpl", "", "Width").num(), 1);
+        QCOMPARE(AOBCLR.size(), 2u);
+      }();
       QWidget* close = ui::testing::control_widget("frmExerc", "WinClose");
       QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
     });

@@ -2,6 +2,7 @@
 // and stepped by their repeat timer.
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -14,6 +15,8 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 #include "ui/testing.h"
+
+#include "radar_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +123,64 @@ class KnobsTest : public QObject {
       QVERIFY(qAbs(AEBLVRM[1] - 0.1) < 1e-9);
       QCOMPARE(ui::get_property(kWin, "lblVRM", "Caption").text(), std::string("VRM  0.1"));
       release();
+    });
+  }
+
+  void a_vrm_turned_by_its_knob_and_switched_off_leaves_no_ring() {
+    int left = -1;
+    radar_fixture::with_radar(0, 12, [&] {
+      radar_fixture::click("cmdStOn");
+      radar_fixture::click("cmdVRM");
+      QVERIFY(LSTART && LVRM);
+      press(470, 990);  // right half of the VRM knob: the ring grows
+      for (int i = 0; i < 10; ++i) step();
+      release();
+      QVERIFY(qAbs(AEBLVRM[1] - 3) < 1e-9);
+      radar_fixture::click("cmdVRM");
+      QVERIFY(!LVRM);
+      const QImage img = ui::testing::grab(kWin);
+      left = 0;
+      for (int r = 0; r < img.height(); ++r)
+        for (int c = 0; c < img.width(); ++c)
+          if (img.pixelColor(c, r) == QColor(100, 200, 100)) ++left;
+    });
+    QCOMPARE(left, 0);
+  }
+
+  // Press and release through the window system, as a user's hand gives them: the
+  // toolkit hands the release to the window that had the press.
+  void a_release_off_the_radar_windows_own_area_keeps_the_knob_turning_data() {
+    QTest::addColumn<QPoint>("at");  // release point, window pixels (column, row)
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("outside the program") << QPoint(1100, 300) << false;
+    QTest::newRow("over a button") << QPoint(880, 520) << false;
+    QTest::newRow("over the zone spinner") << QPoint(900, 400) << false;
+    QTest::newRow("over the scope") << QPoint(300, 300) << true;
+    QTest::newRow("over a label without a click") << QPoint(925, 15) << true;
+  }
+
+  void a_release_off_the_radar_windows_own_area_keeps_the_knob_turning() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, ends);
+    with_radar([&] {
+      LEBL = true;
+      AEBLVRM[0] = 45;
+      QWindow* surface = ui::testing::window_widget(kWin)->windowHandle();
+      QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(890, 470));  // right half
+      QVERIFY(repeating());
+      QTest::mouseRelease(surface, Qt::LeftButton, {}, at);
+      QCOMPARE(repeating(), !ends);
+      QCOMPARE(picture("imgEBL"), std::string(ends ? "RU_C" : "RU_R"));
+      if (!ends) {
+        const double before = AEBLVRM[0];
+        step();
+        QCOMPARE(AEBLVRM[0], before + 0.5);
+      }
+      // The next release on the window itself ends it.
+      QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(300, 300));
+      QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(300, 300));
+      QVERIFY(!repeating());
+      QCOMPARE(picture("imgEBL"), std::string("RU_C"));
     });
   }
 

@@ -1,6 +1,11 @@
 // The own ship's panel and its one-second tick, on a radar window holding just the
 // label that the tick writes.
+#include <QApplication>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cmath>
@@ -34,6 +39,39 @@ void click_label(const std::string& control) {
 
 void click_button(const std::string& control) {
   QTest::mouseClick(ui::testing::control_widget(P, control), Qt::LeftButton);
+}
+
+QSlider* lever() {
+  return qobject_cast<QSlider*>(ui::testing::control_widget(P, "SldTel"));
+}
+
+// Centre of the lever's thumb, in the lever's pixels, were it standing on a position
+// (the style option as the slider itself fills it).
+QPoint thumb_at(int position) {
+  QSlider* s = lever();
+  QStyleOptionSlider opt;
+  opt.initFrom(s);
+  opt.orientation = s->orientation();
+  opt.minimum = s->minimum();
+  opt.maximum = s->maximum();
+  opt.tickPosition = s->tickPosition();
+  opt.tickInterval = s->tickInterval();
+  opt.upsideDown = !s->invertedAppearance();  // vertical
+  opt.direction = Qt::LeftToRight;
+  opt.sliderPosition = position;
+  opt.sliderValue = position;
+  opt.singleStep = s->singleStep();
+  opt.pageStep = s->pageStep();
+  return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s).center();
+}
+
+// Which telegraph label is lit, and the row of the pointer.
+int lit() {
+  int found = 0;
+  for (int i = 1; i <= 6; ++i)
+    if (prop("lblTel" + std::to_string(i), "BackColor").colour() == base::Colour{255, 255, 255})
+      found = found ? -1 : i;
+  return found;
 }
 
 // Expected state after a given number of ticks.
@@ -272,6 +310,29 @@ class ShipTest : public QObject {
     QCOMPARE(prop("lblTelInd1", "Caption").text(), std::string("\u00D8"));
   }
 
+  // The readouts stand in the sunken client edge: shadow and dark shadow at the top
+  // left, highlight and light at the bottom right.
+  void readouts_have_the_sunken_edge() {
+    const QImage img = ui::testing::grab(P);
+    const struct {
+      const char* name;
+      int col, row, width, height;
+    } readouts[] = {
+        {"lblCurs", 30, 60, 115, 30}, {"lblSetC", 30, 95, 95, 30}, {"lblV", 60, 280, 100, 30}};
+    for (const auto& l : readouts) {
+      const int mid = l.col + l.width / 2, right = l.col + l.width - 1;
+      const int bottom = l.row + l.height - 1;
+      QVERIFY2(img.pixelColor(mid, l.row) == QColor(128, 128, 128), l.name);
+      QVERIFY2(img.pixelColor(mid, l.row + 1) == QColor(64, 64, 64), l.name);
+      QVERIFY2(img.pixelColor(mid, bottom - 1) == QColor(192, 192, 192), l.name);
+      QVERIFY2(img.pixelColor(mid, bottom) == QColor(255, 255, 255), l.name);
+      QVERIFY2(img.pixelColor(l.col, l.row + 10) == QColor(128, 128, 128), l.name);
+      QVERIFY2(img.pixelColor(l.col + 1, l.row + 10) == QColor(64, 64, 64), l.name);
+      QVERIFY2(img.pixelColor(right - 1, l.row + 10) == QColor(192, 192, 192), l.name);
+      QVERIFY2(img.pixelColor(right, l.row + 10) == QColor(255, 255, 255), l.name);
+    }
+  }
+
   // The rudder lever colours the indicator through its change action when set by program.
   void rudder_indicator() {
     if (LAVTO) SETAVTO();
@@ -329,6 +390,61 @@ class ShipTest : public QObject {
     QCOMPARE(prop("lblSetC", "Caption").text(), std::string("359.9"));
     ui::call_method(P, "spnSetC", "StepUp");
     QCOMPARE(prop("spnSetC", "Value").num(), 0.0);
+  }
+
+  // The lever's thumb stands beside the label of its position, "Full Sea" at the top;
+  // dragging it, keys and wheel order the position it is moved to.
+  void telegraph_lever_runs_from_full_sea_at_the_top() {
+    LSETV = false;
+    AMAN[2] = 15.0;  // "Full"
+    INITSHIP();
+    QCOMPARE(prop("SldTel", "Value").num(), 2.0);
+    for (int p = 1; p <= 6; ++p) {
+      // Lever and labels both start at row 330 of the panel; each label is 25 rows.
+      const int row = thumb_at(p).y();
+      QVERIFY2(row >= 25 * (p - 1) && row < 25 * p, std::to_string(p).c_str());
+    }
+    QSlider* s = lever();
+    QTest::mousePress(s, Qt::LeftButton, {}, thumb_at(2));
+    QTest::mouseMove(s, thumb_at(1));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, thumb_at(1));
+    QCOMPARE(prop("SldTel", "Value").num(), 1.0);
+    QCOMPARE(lit(), 1);
+    QCOMPARE(prop("lblTelInd1", "Row").num(), 329.0);
+    QVERIFY(LSETV);  // "Full Sea" is faster than "Full"
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Down);
+    QCOMPARE(prop("SldTel", "Value").num(), 2.0);
+    QTest::keyClick(s, Qt::Key_Down);
+    QCOMPARE(prop("SldTel", "Value").num(), 3.0);
+    QTest::keyClick(s, Qt::Key_Up);
+    QCOMPARE(prop("SldTel", "Value").num(), 2.0);
+    QCOMPARE(lit(), 2);
+    const QPoint at = thumb_at(2);
+    QWheelEvent up(at, s->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(s, &up);
+    QCOMPARE(prop("SldTel", "Value").num(), 1.0);
+    QCOMPARE(lit(), 1);
+  }
+
+  // While the thumb is dragged, the lit label and the pointer follow it step by step.
+  void telegraph_highlight_follows_the_dragged_thumb() {
+    LSETV = false;
+    AMAN[2] = 18.0;  // "Full Sea"
+    INITSHIP();
+    QSlider* s = lever();
+    QTest::mousePress(s, Qt::LeftButton, {}, thumb_at(1));
+    for (int p = 2; p <= 6; ++p) {
+      QTest::mouseMove(s, thumb_at(p));
+      QCOMPARE(prop("SldTel", "Value").num(), double(p));
+      QCOMPARE(lit(), p);
+      QCOMPARE(prop("lblTelInd1", "Row").num(), double(329 + 25 * (p - 1)));
+    }
+    QTest::mouseRelease(s, Qt::LeftButton, {}, thumb_at(6));
+    QCOMPARE(lit(), 6);
+    QCOMPARE(prop("SldTel", "Value").num(), 6.0);
+    LSETV = false;
   }
 
   void dynamics_data() {

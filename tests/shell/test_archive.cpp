@@ -1,8 +1,11 @@
 #include "shell/archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <random>
 
@@ -102,6 +105,61 @@ TEST_F(Archive, RoundTripGivesTheFilesBack) {
   fs::create_directory(out);
   EXTRFILE(dir / "set.pcg", std::vector<std::string>{"text.txt"}, false, out);
   EXPECT_EQ(lzss::decompress_string(read_bytes(out + "text.txt")), text);
+}
+
+TEST_F(Archive, AMemberThatCannotBeReadOrNamedLeavesNoArchive) {
+  write_bytes(dir / "a.txt", "first member");
+  fs::create_directory(dir / "folder");
+  write_bytes(dir / "x#y", "hash");
+  struct Case {
+    const char* what;
+    std::string member;
+  } cases[] = {
+      {"missing file", dir / "missing.txt"},
+      {"a folder", dir / "folder"},
+      {"a name the directory cannot hold", dir / "x#y"},
+  };
+  for (const auto& c : cases) {
+    for (bool compress : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (compress ? ", compressed" : ", plain"));
+      // An earlier archive at the path, and the scratch file an earlier run left.
+      ASSERT_TRUE(MERGEFILE(dir / "set.pcg", {dir / "a.txt"}, true));
+      ASSERT_TRUE(fs::exists(dir / "compr.tmp"));
+      EXPECT_FALSE(MERGEFILE(dir / "set.pcg", {dir / "a.txt", c.member}, compress));
+      EXPECT_FALSE(fs::exists(dir / "set.pcg"));
+      for (const auto& name : files_in(dir.path()))
+        EXPECT_EQ(name.find("set.pcg"), std::string::npos) << name;  // no half-written file
+    }
+  }
+}
+
+TEST_F(Archive, AnOutputThatCannotBeWrittenWholeReportsFailure) {
+  write_bytes(dir / "big.bin", random_bytes(300000, 5));
+  EXPECT_FALSE(MERGEFILE(dir / "no/such/set.pcg", {dir / "big.bin"}, false));
+  EXPECT_FALSE(fs::exists(dir / "no"));
+
+  // A file system that takes only the first 64 KiB of a file.
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 65536;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = MERGEFILE(dir / "set.pcg", {dir / "big.bin"}, false);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"big.bin", "out"}));
+}
+
+TEST_F(Archive, WrittenArchiveIsAnOrdinaryFile) {
+  write_bytes(dir / "a.txt", "abc");
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(MERGEFILE(dir / "set.pcg", {dir / "a.txt"}, false));
+  ::umask(mask);
+  EXPECT_EQ(fs::status(dir / "set.pcg").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
 }
 
 TEST_F(Archive, FirstEntryThatBeginsWithTheNameWins) {

@@ -23,14 +23,17 @@ QColor rgb(base::Colour c) {
   return QColor(c.r, c.g, c.b);
 }
 
-// Runs fn inside the message box's loop once its window is up.
-void when_box_open(std::function<void()> fn) {
+// Runs the checks inside the message box's loop once its window is up, then releases
+// the box whatever they found: a failed check returns from the checks alone, and the
+// box must not outlive it, or the test would wait for its time-out.
+void when_box_open(std::function<void()> checks) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, fn] {
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, checks] {
     if (!ui::window_exists("WinMsg")) return;
     poll->stop();
     poll->deleteLater();
-    fn();
+    checks();
+    if (ui::window_exists("WinMsg")) ui::release_window("WinMsg");
   });
   poll->start(1);
 }
@@ -141,6 +144,18 @@ class ChromeTest : public QObject {
     std::vector<std::string> buttons;
     if (two) buttons = {"Продолжить", "Отмена"};
     QCOMPARE(MSG2("Ttl", "Удалить данные маневрирования", buttons), result);
+    QVERIFY(!ui::window_exists("WinMsg"));
+  }
+
+  void a_failed_check_inside_the_box_still_releases_it() {
+    bool went_on = false;
+    when_box_open([&] {
+      QEXPECT_FAIL("", "fails on purpose: the checks stop here", Abort);
+      QCOMPARE(prop("WinMsg", "", "Width"), -1);
+      went_on = true;
+    });
+    MSG2("Orvex", "Не выбран ответ");  // comes back only once the box is gone
+    QVERIFY(!went_on);
     QVERIFY(!ui::window_exists("WinMsg"));
   }
 

@@ -83,6 +83,20 @@ void touch(const fs::path& p) {
   std::ofstream(p) << "x";
 }
 
+// Clicks the stop box with the given title once it shows, reporting its text.
+void answer_stop_box(const char* title) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [title] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible()) {
+        std::fprintf(stderr, "box [%s] [%s]\n", b->windowTitle().toStdString().c_str(),
+                     b->text().toStdString().c_str());
+        if (b->windowTitle() == title) b->button(QMessageBox::Ok)->click();
+      }
+  });
+  poll->start(5);
+}
+
 TEST(StartWindow, ExitDeletesScratchFilesButKeepsFolders) {
   Site site("exit");
   fs::create_directories(site.scratch / "sub");
@@ -153,6 +167,106 @@ TEST(StartWindow, LinkedScratchFolderIsNeverWrittenInto) {
                           }),
               ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(fs::exists(elsewhere / "victim.txt"));
+}
+
+// A temporary folder so deep that "rdr-UID" still fits in a path but no fresh
+// "rdr-UID-XXXXXX" does: making a fresh folder fails, for root too.
+fs::path too_deep_for_a_fresh_folder(const fs::path& base) {
+  const std::size_t path_max = 4096;
+  const std::size_t want = path_max - 10 - std::to_string(getuid()).size();
+  fs::path deep = base;
+  while (want - deep.string().size() > 202) deep /= std::string(200, 'd');
+  deep /= std::string(want - deep.string().size() - 1, 'd');
+  fs::create_directories(deep);
+  return deep;
+}
+
+TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgram) {
+  struct Case {
+    const char* what;
+    bool link;
+    const char* reason;
+  } cases[] = {{"a link", true, "это символическая ссылка"},
+               {"someone else's folder", false, "папка принадлежит другому пользователю"}};
+  const std::string tmpdir = fs::temp_directory_path().string();
+  const fs::path cwd = fs::current_path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.link && getuid() != 0) continue;  // only root can give a folder away
+    Site site(c.link ? "unusable-link" : "unusable-foreign");
+    fs::path deep = too_deep_for_a_fresh_folder(site.tmp);
+    // Paths below the deep folder may be too long to name whole: they are named from it.
+    fs::current_path(deep);
+    const fs::path scratch = "rdr-" + std::to_string(getuid());
+    const fs::path target = c.link ? site.root / "elsewhere" : scratch;
+    fs::create_directories(target);
+    touch(target / "victim.txt");
+    ASSERT_TRUE(fs::exists(target / "victim.txt"));
+    if (c.link)
+      fs::create_directory_symlink(target, scratch);
+    else
+      ASSERT_EQ(::chown(target.c_str(), 12345, 12345), 0);
+    setenv("TMPDIR", deep.c_str(), 1);
+
+    EXPECT_EXIT(run_program(site,
+                            [] {
+                              // The stop box comes before the start window.
+                              CHILD_CHECK(!ui::window_exists("WinSpl"));
+                              answer_stop_box("Orvex");
+                            }),
+                ::testing::ExitedWithCode(0),
+                std::string("box \\[Orvex\\] \\[Временная папка [^]]*") + c.reason);
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    fs::current_path(deep);
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), {}), 1);
+    EXPECT_TRUE(fs::exists(target / "victim.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1);  // no fresh folder either
+    fs::remove(target / "victim.txt");
+    fs::current_path(cwd);
+    fs::remove_all(site.root);
+  }
+}
+
+// Reports the message box's text once it shows and closes it.
+void answer_message_box() {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    if (!ui::window_exists("WinMsg")) return;
+    poll->stop();
+    std::string text = ui::get_property("WinMsg", "lblMess", "Caption").text();
+    std::fprintf(stderr, "message [%s]\n", text.c_str());
+    ui::release_window("WinMsg");
+  });
+  poll->start(5);
+}
+
+TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
+  struct Case {
+    const char* what;
+    bool with_file;
+    const char* reason;
+  } cases[] = {
+      {"no help file", false, "файл [^]]*/Orvex.chm не найден"},
+      {"no program for it", true, "нет программы для файлов application/vnd.ms-htmlhelp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("help");
+    if (c.with_file) touch(site.app / "Orvex.chm");
+    fs::path bare = site.root / "bin";  // a PATH without an opener or a viewer
+    fs::create_directories(bare);
+    EXPECT_EXIT(
+        {
+          setenv("PATH", bare.c_str(), 1);
+          run_program(site, [] {
+            answer_message_box();
+            click("TitbtnS");
+            click("TitbtnC");
+          });
+        },
+        ::testing::ExitedWithCode(0),
+        std::string("message \\[Справка не может быть показана:[^]]*") + c.reason);
+  }
 }
 
 TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
@@ -228,20 +342,6 @@ TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
                     click("TitbtnC");
                   }),
       ::testing::ExitedWithCode(0), "");
-}
-
-// Clicks the stop box with the given title once it shows, reporting its text.
-void answer_stop_box(const char* title) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [title] {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible()) {
-        std::fprintf(stderr, "box [%s] [%s]\n", b->windowTitle().toStdString().c_str(),
-                     b->text().toStdString().c_str());
-        if (b->windowTitle() == title) b->button(QMessageBox::Ok)->click();
-      }
-  });
-  poll->start(5);
 }
 
 TEST(Guard, ErrorInAnActionShowsProgramErrorOnceAndEndsWithZero) {

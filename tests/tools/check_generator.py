@@ -4,6 +4,7 @@ sources naming the file and line, writing nothing at all.
 Usage: check_generator.py PATH_TO_EXERCISEGEN BAD_SOURCE
 """
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -92,14 +93,20 @@ CASES = [
 ]
 
 
-def run(*sources, outdir):
-    return subprocess.run([GENERATOR, outdir, *sources], capture_output=True, text=True)
+def run(*sources, outdir, file_limit=None):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, resource.RLIM_INFINITY))
+
+    # Python ignores SIGXFSZ; kept so in the generator, a file past the limit fails to write.
+    return subprocess.run([GENERATOR, outdir, *sources], capture_output=True, text=True,
+                          preexec_fn=limit if file_limit else None,
+                          restore_signals=file_limit is None)
 
 
-def expect_refusal(what, sources, named, fragment):
+def expect_refusal(what, sources, named, fragment, file_limit=None):
     with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "out")
-        result = run(*sources, outdir=out)
+        result = run(*sources, outdir=out, file_limit=file_limit)
         if result.returncode != 1:
             failures.append(f"{what}: exit code {result.returncode}, want 1")
         if named not in result.stderr or fragment not in result.stderr:
@@ -153,6 +160,12 @@ with tempfile.TemporaryDirectory() as folder:
             failures.append(f"GOOD.cel holds {tables.get('GOOD.cel')}")
         if sorted(os.listdir(out)) != ["GOOD.pcg"]:
             failures.append(f"output folder holds {os.listdir(out)}")
+        # Files may grow as large as either table but not as the archive that holds both.
+        archive_limit = max(int(size) for _, size in entries[1:]) + 64
+        with tempfile.TemporaryDirectory() as other:
+            expect_refusal("archive cannot be written whole", [write(other, "GOOD.txt", GOOD)],
+                           f"GOOD.txt:{line_of('set')}:", "could not be written",
+                           file_limit=archive_limit)
 
 for what, text, line, fragment in CASES:
     with tempfile.TemporaryDirectory() as folder:
@@ -167,4 +180,4 @@ with tempfile.TemporaryDirectory() as folder:
 if failures:
     print("\n".join(failures))
     sys.exit(1)
-print(f"good source read back; {len(CASES) + 2} bad sources refused")
+print(f"good source read back; {len(CASES) + 2} bad sources and an unwritable archive refused")

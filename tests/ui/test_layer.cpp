@@ -209,6 +209,58 @@ class LayerTest : public QObject {
     QVERIFY(!ui::window_exists("WinPlain"));
   }
 
+  void sunken_labels_have_the_client_edge_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("zone readout") << 50 << 28 << false;
+    QTest::newRow("course readout") << 115 << 30 << false;
+    QTest::newRow("transparent") << 40 << 20 << true;
+  }
+
+  // Outer shadow over highlight, inner dark shadow over light, the bottom and right lines
+  // to the corners; the text, even one too long for the label, stays inside the edge.
+  void sunken_labels_have_the_client_edge() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, transparent);
+    auto l = label("lblSunk", 10, 20, {64, 96, 64});
+    l.width = width;
+    l.height = height;
+    l.sunken = true;
+    l.transparent = transparent;
+    l.text = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
+    l.font = {"Arial", 20, true};
+    l.fore = {255, 0, 0};
+    ui::define_label(kWin, l);
+    const QImage img = ui::testing::grab(kWin);
+    const QColor shadow(128, 128, 128), highlight(255, 255, 255), dark(64, 64, 64),
+        light(192, 192, 192);
+    const int top = 10, left = 20, bottom = 10 + height - 1, right = 20 + width - 1;
+    auto px = [&](int r, int c) { return img.pixelColor(c, r); };
+    for (int c = left; c <= right; ++c) {
+      QCOMPARE(px(top, c), c < right ? shadow : highlight);
+      QCOMPARE(px(bottom, c), highlight);
+      if (c > left && c < right) {
+        QCOMPARE(px(top + 1, c), c < right - 1 ? dark : light);
+        QCOMPARE(px(bottom - 1, c), light);
+      }
+    }
+    for (int r = top; r <= bottom; ++r) {
+      QCOMPARE(px(r, left), r < bottom ? shadow : highlight);
+      QCOMPARE(px(r, right), highlight);
+      if (r > top && r < bottom) {
+        QCOMPARE(px(r, left + 1), r < bottom - 1 ? dark : light);
+        QCOMPARE(px(r, right - 1), light);
+      }
+    }
+    // The text shows inside the edge.
+    bool text = false;
+    for (int r = top + 2; r <= bottom - 2; ++r)
+      for (int c = left + 2; c <= right - 2; ++c) text = text || px(r, c).red() > 200;
+    QVERIFY(text);
+  }
+
   void symbol_fonts_show_their_glyphs() {
     auto l = label("lblSym", 0, 0, {0, 0, 0});
     l.font = {"WingDings", 20};

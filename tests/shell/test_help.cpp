@@ -1,0 +1,222 @@
+// "Описание программы" in the real program, on a bare X server of the test's own (no
+// window manager, no desktop): the help must come up in a viewer window.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+  return {};
+}
+
+// A process of the test's own, ended (and waited for) when the guard goes.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+      std::vector<char*> args;
+      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execv(args[0], args.data());
+      _exit(127);
+    }
+  }
+  ~Child() {
+    if (pid_ <= 0) return;
+    if (running()) ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100 && running(); ++i) std::this_thread::sleep_for(50ms);
+    if (running()) ::kill(pid_, SIGKILL);
+    if (!reaped_) ::waitpid(pid_, nullptr, 0);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool running() {
+    if (reaped_) return false;
+    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) reaped_ = true;
+    return !reaped_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+// Waits until the condition holds, at most the given time.
+bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return condition();
+}
+
+class Display {
+ public:
+  // A display number of our own, from 62 on; an Xvfb that cannot take one is ended.
+  explicit Display(const std::string& xvfb) {
+    for (int n = 62; n < 100 && !server_; ++n) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists(socket)) continue;
+      auto server = std::make_unique<Child>(std::vector<std::string>{
+          xvfb, ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+      if (eventually([&] { return fs::exists(socket) || !server->running(); }, 10s) &&
+          server->running()) {
+        name_ = ":" + std::to_string(n);
+        server_ = std::move(server);
+      }
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<Child> server_;
+};
+
+// xdotool's answer on the display, one word or line per element.
+std::vector<std::string> xdotool(const std::string& display, const std::string& args) {
+  std::string command = "DISPLAY=" + display + " xdotool " + args + " 2>/dev/null";
+  std::vector<std::string> lines;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[1024];
+    while (std::fgets(buf, sizeof buf, p)) {
+      std::string line(buf);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+    }
+    ::pclose(p);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
+  const std::string xvfb = find_program("Xvfb");
+  if (xvfb.empty())
+    GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): there is no bare X server "
+                    "to open the help on";
+  ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool (Debian package xdotool) is missing";
+  ASSERT_TRUE(fs::is_regular_file(ORVEX_HELP_FILE)) << ORVEX_HELP_FILE;
+
+  // The program in a folder of its own with its help file, as installed.
+  std::string root_template = (fs::temp_directory_path() / "orvex-help-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(root_template.data()), nullptr);
+  const fs::path root = root_template;
+  struct Cleanup {
+    fs::path path;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } cleanup{root};
+  fs::create_directories(root / "app");
+  fs::create_directories(root / "home");
+  fs::create_directories(root / "tmp");
+  ::chmod((root / "tmp").c_str(), 0700);
+  fs::copy_file(ORVEX_PROGRAM, root / "app" / "orvex");
+  fs::copy_file(ORVEX_HELP_FILE, root / "app" / "Orvex.chm");
+
+  Display display(xvfb);
+  ASSERT_FALSE(display.name().empty()) << "no X display could be started";
+  const std::string x = display.name();
+
+  // A fresh machine has no xdg-utils: then the viewer installed with the program opens it.
+  fs::create_directories(root / "bin");
+  const std::string xchm = find_program("xchm");
+  ASSERT_FALSE(xchm.empty()) << "xchm (Debian package xchm) is missing";
+  fs::create_symlink(xchm, root / "bin" / "xchm");
+  const char* path = std::getenv("PATH");
+  struct Case {
+    const char* what;
+    std::string path;
+  } cases[] = {{"the desktop's opener", path ? path : ""},
+               {"no opener, the viewer alone", (root / "bin").string()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Child program({(root / "app" / "orvex").string()},
+                  {"DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
+                   "HOME=" + (root / "home").string(),
+                   "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
+                   "TMPDIR=" + (root / "tmp").string(),
+                   "XDG_RUNTIME_DIR=" + (root / "tmp").string(), "ASAN_OPTIONS=detect_leaks=0"});
+    std::vector<std::string> start;
+    ASSERT_TRUE(eventually(
+        [&] {
+          start = xdotool(x, "search --onlyvisible --name '^Orvex$'");
+          return !start.empty();
+        },
+        60s))
+        << "the start window did not come up";
+    // The button "Описание программы": row 125, column 300, 180 x 22. A program still
+    // starting up may place its window late or miss an early click: the click is
+    // repeated on the window where it then stands until a viewer comes up.
+    auto place = [&] {
+      std::string at;
+      for (const auto& line : xdotool(x, "getwindowgeometry --shell " + start.front()))
+        if (line.rfind("X=", 0) == 0 || line.rfind("Y=", 0) == 0) at += line + " ";
+      return at;
+    };
+    auto click_help = [&] {
+      std::string at;
+      eventually(
+          [&] {
+            std::string now = place();
+            std::swap(at, now);
+            return !at.empty() && at == now;
+          },
+          10s);
+      int left = 0, top = 0;
+      std::sscanf(at.c_str(), "X=%d Y=%d", &left, &top);
+      xdotool(x,
+              "mousemove --sync " + std::to_string(left + 390) + " " + std::to_string(top + 136));
+      xdotool(x, "click 1");
+    };
+
+    // A viewer window titled with the help file's own title.
+    std::vector<std::string> viewers;
+    std::string title;
+    auto viewer_shown = [&] {
+      viewers = xdotool(x, "search --onlyvisible --name 'Orvex.'");
+      for (const auto& w : viewers) {
+        auto name = xdotool(x, "getwindowname " + w);
+        if (!name.empty() && name.front().find("описание программы") != std::string::npos)
+          title = name.front();
+      }
+      return !title.empty();
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+      click_help();
+      shown = eventually(viewer_shown, 20s);
+    }
+    for (const auto& w : viewers) xdotool(x, "windowkill " + w);
+    EXPECT_TRUE(shown) << "no viewer window shows the help";
+    EXPECT_TRUE(eventually([&] { return xdotool(x, "search --name 'Orvex.'").empty(); }, 10s))
+        << "the viewer did not close";
+  }
+}
