@@ -131,6 +131,16 @@ inline void with_analysis(std::function<void()> scenario) {
   ANALIZMAN();
 }
 
+// Alt+F4 as the user gives it: to the window made active first.
+inline bool alt_f4(const std::string& window) {
+  QWidget* w = ui::testing::window_widget(window);
+  if (!w) return false;
+  w->activateWindow();
+  if (!QTest::qWaitForWindowActive(w)) return false;
+  QTest::keyClick(w, Qt::Key_F4, Qt::AltModifier);
+  return true;
+}
+
 inline void click(const std::string& window, const std::string& control) {
   QWidget* w = ui::testing::control_widget(window, control);
   QVERIFY2(w, control.c_str());
@@ -166,12 +176,19 @@ inline QPointer<QTimer> when_open(const std::string& window, std::function<void(
   return poll;
 }
 
+// The title of the message box answered last.
+inline std::string& last_box_title() {
+  static std::string title;
+  return title;
+}
+
 // The message box's text and its closing by the button given (1 or 2; 0 Alt+F4), from
 // an action that opens it.
 inline std::string answer_box(int button, std::function<void()> opens) {
   auto text = std::make_shared<std::string>("(no box)");
   QPointer<QTimer> poll = when_open("WinMsg", [text, button] {
     *text = ui::get_property("WinMsg", "lblMess", "Caption").text();
+    last_box_title() = ui::get_property("WinMsg", "LblWin", "Caption").text();
     if (button == 0)
       QTest::keyClick(ui::testing::window_widget("WinMsg"), Qt::Key_F4, Qt::AltModifier);
     if (ui::window_exists("WinMsg")) click("WinMsg", button == 2 ? "But2" : "But1");

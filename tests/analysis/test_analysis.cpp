@@ -402,6 +402,7 @@ class AnalysisTest : public QObject {
       exer = caption(kSet, "lblExer");
     });
     QCOMPARE(message, "Не удаётся прочитать данные маневрирования\r\n" + bad);
+    QCOMPARE(last_box_title(), std::string("Orvex"));
     QCOMPARE(rows_after, rows_before);
     QCOMPARE(rows_after, 8);
     QCOMPARE(drawings_after, drawings_before);
@@ -495,15 +496,16 @@ class AnalysisTest : public QObject {
 
   void alt_f4_on_each_window() {
     write_log("ONE", steady(5));
-    bool plan_kept = false, all_closed = false;
+    bool plan_kept = false, all_closed = false, keyed = false;
     QTimer::singleShot(0, [&] {
-      QTest::keyClick(ui::testing::window_widget(kPlan), Qt::Key_F4, Qt::AltModifier);
+      keyed = alt_f4(kPlan);
       plan_kept = ui::window_exists(kPlan) && ui::window_exists(kSet);
-      QTest::keyClick(ui::testing::window_widget(kSet), Qt::Key_F4, Qt::AltModifier);
+      keyed = keyed && alt_f4(kSet);
       all_closed = !ui::window_exists(kPlan) && !ui::window_exists(kSet);
       if (ui::window_exists(kSet)) ui::release_window(kSet);
     });
     ANALIZMAN();
+    QVERIFY(keyed);
     QVERIFY(plan_kept);
     QVERIFY(all_closed);
   }

@@ -198,7 +198,7 @@ class DetailsTest : public QObject {
     with_analysis([&] {
       start_replay();
       with_details(5, [&](const std::string& w) {
-        QTest::keyClick(ui::testing::window_widget(w), Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(alt_f4(w));
         closed = !ui::window_exists(w);
         section = ui::window_exists(kPlan) && ui::window_exists(kSet);
       });
@@ -214,7 +214,7 @@ class DetailsTest : public QObject {
       start_replay();
       with_details(1, [&](const std::string&) {
         with_details(3, [&](const std::string&) {
-          QTest::keyClick(ui::testing::window_widget(kSet), Qt::Key_F4, Qt::AltModifier);
+          QVERIFY(alt_f4(kSet));
           all_closed = !ui::window_exists("frmCel1") && !ui::window_exists("frmCel3") &&
                        !ui::window_exists(kPlan) && !ui::window_exists(kSet);
         });
