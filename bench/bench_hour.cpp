@@ -29,13 +29,13 @@ const char* const W = "WinMain";
 const std::string KEY = "HOUR      ";
 
 void open_exercise_tables() {
-  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
+  tables::create_and_use("mem:EXES", exes_fields(), "EXES");
   tables::append_blank();
   const base::Array row = {KEY, "One hour", 45.0, 12.0,  10.0, 8.0,   80.0,
                            9.0, 170.0,      7.0,  260.0, 11.0, 330.0, 6.0};
   for (std::size_t i = 0; i < row.size(); ++i) tables::field_put(int(i) + 1, row[i]);
   tables::commit();
-  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
+  tables::create_and_use("mem:EXESCEL", exescel_fields(), "EXESCEL");
   for (int k = 1; k <= 5; ++k)
     for (const char* time : {"00:00:00", "00:20:00", "00:40:00"}) {
       tables::append_blank();

@@ -49,7 +49,7 @@ void start_window_paint(int argc, char** argv) {
 
 void BM_StartButtonPaint(benchmark::State& state) {
   CLRTIT = {196, 196, 196};
-  AOBCLR = {STARTSCHEME()};
+  AOBCLR = {start_scheme()};
   AOBUTTON.clear();
   QImage canvas(182, 24, QImage::Format_ARGB32_Premultiplied);
   ui::ButtonRecord record;

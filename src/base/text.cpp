@@ -138,6 +138,10 @@ namespace {
 std::string g_date_format = "dd.mm.yyyy";
 }
 
+std::string date_format() {
+  return g_date_format;
+}
+
 void set_date_format(std::string_view format) {
   g_date_format = format;
 }

@@ -31,6 +31,7 @@ std::string seconds_to_clock(long long seconds);
 
 // The text form of dates ("dd.mm.yyyy" and the like: dd, mm, yyyy are replaced).
 void set_date_format(std::string_view format);
+std::string date_format();
 std::string date_text(long long epoch_seconds);
 
 // Number of characters (code points) of a UTF-8 text.

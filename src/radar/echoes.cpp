@@ -13,7 +13,7 @@
 #include "ui/system.h"
 #include "ui/window.h"
 
-void (*ECHOBEEP)() = ui::warning_beep;
+void (*echo_beep)() = ui::warning_beep;
 
 namespace {
 
@@ -23,74 +23,74 @@ const char* const kWin = "WinMain";
 // few ulps either side of it; comparisons treat anything this close as the limit.
 constexpr double kSlack = 1e-9;
 
-bool BELOW(double value, double limit) {
+bool below(double value, double limit) {
   return value < limit - kSlack;
 }
-bool ATMOST(double value, double limit) {
+bool at_most(double value, double limit) {
   return value <= limit + kSlack;
 }
 
 // The system's division: by zero it yields 0.
-double DIVIDE(double a, double b) {
+double divide(double a, double b) {
   return b == 0 ? 0 : a / b;
 }
 
 // First element of target k's block (element numbers from 1).
-int BLOCK(int target) {
+int block_index(int target) {
   return 4 + 8 * (target - 1);
 }
 double EL(int element) {
   return AMAN[element - 1].num();
 }
-void SETEL(int element, double value) {
+void set_element(int element, double value) {
   AMAN[element - 1] = base::Value(value);
 }
 
-bool PRESENT(int target) {
+bool present(int target) {
   return target >= 1 && target <= static_cast<int>(ALCEL.size()) && ALCEL[target - 1];
 }
 
-std::string ECHONAME(int target) {
+std::string echo_name(int target) {
   return "lblCel" + std::to_string(target);
 }
-std::string DOTNAME(int target, int dot) {
+std::string dot_name(int target, int dot) {
   return "lblExo" + std::to_string(target) + "_" + std::to_string(dot);
 }
 
 // Moves a label keeping the fractional position as given.
-void MOVELABEL(const std::string& control, double row, double col, double width, double height) {
+void move_label(const std::string& control, double row, double col, double width, double height) {
   ui::set_property(kWin, control, "Row", row);
   ui::set_property(kWin, control, "Col", col);
   ui::set_property(kWin, control, "Width", width);
   ui::set_property(kWin, control, "Height", height);
 }
 
-base::Colour DOTCOLOUR(int dot) {
+base::Colour dot_colour(int dot) {
   const int level = 160 - 5 * dot;
   return {level, level, 0};
 }
 
 // Where target k's echo shows in the orientation in force, from its true bearing and
 // distance; Course up and Head up stand it at its bearing relative to the own course.
-base::Array DISPLAYPOINT(int target, double bearing, double distance) {
+base::Array display_point(int target, double bearing, double distance) {
   if (CORIENT == "North") {
-    const int b = BLOCK(target);
+    const int b = block_index(target);
     return {EL(b + 6), EL(b + 7)};
   }
   return VEKTOR(ROWCENT, COLCENT, bearing - EL(2), distance, M);
 }
 
-void SHOWECHO(int target, double bearing, double distance, bool visible) {
-  const base::Array at = DISPLAYPOINT(target, bearing, distance);
-  MOVELABEL(ECHONAME(target), at[0].num(), at[1].num(), HWCEL, HWCEL);
-  ui::set_property(kWin, ECHONAME(target), "Visible", visible);
+void show_echo(int target, double bearing, double distance, bool visible) {
+  const base::Array at = display_point(target, bearing, distance);
+  move_label(echo_name(target), at[0].num(), at[1].num(), HWCEL, HWCEL);
+  ui::set_property(kWin, echo_name(target), "Visible", visible);
 }
 
 }  // namespace
 
 double VectorBearing(double r0, double c0, double r1, double c1) {
   const double dr = r0 - r1, dc = c0 - c1;
-  const double turn = std::atan(DIVIDE(dr, dc)) * 180.0 / std::numbers::pi;
+  const double turn = std::atan(divide(dr, dc)) * 180.0 / std::numbers::pi;
   if (dc == 0) return dr >= 0 ? 0.0 : 180.0;
   const double bearing = (dc > 0 ? 270.0 : 90.0) + turn;
   // atan of a huge ratio can round to a full 90 degrees; the result stays below 360.
@@ -98,10 +98,10 @@ double VectorBearing(double r0, double c0, double r1, double c1) {
 }
 
 base::Array PELDIST(int target) {
-  const int b = BLOCK(target);
+  const int b = block_index(target);
   const double row = EL(b + 6), col = EL(b + 7);
   const double dr = ROWCENT - row, dc = COLCENT - col;
-  return {VectorBearing(ROWCENT, COLCENT, row, col), DIVIDE(std::sqrt(dr * dr + dc * dc), M)};
+  return {VectorBearing(ROWCENT, COLCENT, row, col), divide(std::sqrt(dr * dr + dc * dc), M)};
 }
 
 base::Array TREUG(double course, double speed) {
@@ -122,62 +122,62 @@ base::Array TREUG(double course, double speed) {
 void INITCEL(int target) {
   ui::CallFrame frame("INITCEL");
   // Only present targets are placed: an absent one would sit on the own ship.
-  if (!PRESENT(target)) return;
-  const int b = BLOCK(target);
+  if (!present(target)) return;
+  const int b = block_index(target);
   const base::Array point = VEKTOR(ROWCENT, COLCENT, EL(b + 2), EL(b + 3), M);
   const base::Array rel = TREUG(EL(b), EL(b + 1));
-  SETEL(b + 4, rel[0].num());
-  SETEL(b + 5, rel[1].num());
-  SETEL(b + 6, point[0].num());
-  SETEL(b + 7, point[1].num());
+  set_element(b + 4, rel[0].num());
+  set_element(b + 5, rel[1].num());
+  set_element(b + 6, point[0].num());
+  set_element(b + 7, point[1].num());
   const base::Array pd = PELDIST(target);
   const double distance = pd[1].num();
-  SHOWECHO(target, pd[0].num(), distance, BELOW(distance, NDAL));
+  show_echo(target, pd[0].num(), distance, below(distance, NDAL));
 }
 
 void MOVECEL(int target) {
   ui::CallFrame frame("MOVECEL");
-  if (!PRESENT(target)) return;
-  const int b = BLOCK(target);
+  if (!present(target)) return;
+  const int b = block_index(target);
   const base::Array rel = TREUG(EL(b), EL(b + 1));
-  SETEL(b + 4, rel[0].num());
-  SETEL(b + 5, rel[1].num());
+  set_element(b + 4, rel[0].num());
+  set_element(b + 5, rel[1].num());
   // Six seconds are 1/600 hour.
   const base::Array point = VEKTOR(EL(b + 6), EL(b + 7), rel[0].num(), rel[1].num() / 600, M);
-  SETEL(b + 6, point[0].num());
-  SETEL(b + 7, point[1].num());
+  set_element(b + 6, point[0].num());
+  set_element(b + 7, point[1].num());
   const base::Array pd = PELDIST(target);
   const double bearing = pd[0].num(), distance = pd[1].num();
-  SETEL(b + 2, bearing);
-  SETEL(b + 3, distance);
+  set_element(b + 2, bearing);
+  set_element(b + 3, distance);
 
   if (LZONEALARM) {
     const double zone =
         base::text_number_value(ui::get_property(kWin, "lblZoneA", "Caption").text());
-    if (ATMOST(distance, zone)) ECHOBEEP();
+    if (at_most(distance, zone)) echo_beep();
   }
-  if (ATMOST(distance, 0.1)) {
+  if (at_most(distance, 0.1)) {
     // The own ship stops; the run goes on and later targets see it stopped.
-    SETEL(2, -0.1);
-    SETEL(3, 0);
-    ECHOBEEP();
+    set_element(2, -0.1);
+    set_element(3, 0);
+    echo_beep();
   }
-  SHOWECHO(target, bearing, distance, BELOW(distance, NDAL - 0.1));
+  show_echo(target, bearing, distance, below(distance, NDAL - 0.1));
 }
 
 void MOVEEXO(int target) {
   ui::CallFrame frame("MOVEEXO");
   // The whole trail follows the echo's visibility, not its own.
-  const bool visible = ui::get_property(kWin, ECHONAME(target), "Visible").flag();
+  const bool visible = ui::get_property(kWin, echo_name(target), "Visible").flag();
   for (int j = 10; j >= 2; --j) {
-    const std::string older = DOTNAME(target, j), newer = DOTNAME(target, j - 1);
-    MOVELABEL(older, ui::get_property(kWin, newer, "Row").num(),
-              ui::get_property(kWin, newer, "Col").num(), HWCEL, HWCEL);
+    const std::string older = dot_name(target, j), newer = dot_name(target, j - 1);
+    move_label(older, ui::get_property(kWin, newer, "Row").num(),
+               ui::get_property(kWin, newer, "Col").num(), HWCEL, HWCEL);
     ui::set_property(kWin, older, "Visible", visible);
   }
-  const std::string echo = ECHONAME(target), first = DOTNAME(target, 1);
-  MOVELABEL(first, ui::get_property(kWin, echo, "Row").num(),
-            ui::get_property(kWin, echo, "Col").num(), HWCEL, HWCEL);
+  const std::string echo = echo_name(target), first = dot_name(target, 1);
+  move_label(first, ui::get_property(kWin, echo, "Row").num(),
+             ui::get_property(kWin, echo, "Col").num(), HWCEL, HWCEL);
   ui::set_property(kWin, first, "Visible", visible);
 }
 
@@ -187,21 +187,22 @@ void CLOSEEXO() {
   ui::set_property(kWin, "imgEcho", "Visible", false);
   // Parked below the window's bottom edge; visibility is left alone.
   for (int k = 1; k <= 5; ++k)
-    for (int j = 1; j <= 10; ++j) MOVELABEL(DOTNAME(k, j), 800, 5, HWCEL, HWCEL);
+    for (int j = 1; j <= 10; ++j) move_label(dot_name(k, j), 800, 5, HWCEL, HWCEL);
 }
 
 void SETZAXVAT(int target) {
   ui::CallFrame frame("SETZAXVAT");
   NZAXVAT = target;
   for (int k = 1; k <= 5; ++k) {
-    for (int j = 1; j <= 10; ++j) ui::set_property(kWin, DOTNAME(k, j), "BackColor", DOTCOLOUR(j));
-    ui::set_property(kWin, ECHONAME(k), "BackColor", base::Colour{255, 255, 0});
+    for (int j = 1; j <= 10; ++j)
+      ui::set_property(kWin, dot_name(k, j), "BackColor", dot_colour(j));
+    ui::set_property(kWin, echo_name(k), "BackColor", base::Colour{255, 255, 0});
   }
   const bool acquired = target != 0;
   if (acquired) {
-    ui::set_property(kWin, ECHONAME(target), "BackColor", base::Colour{0, 255, 0});
+    ui::set_property(kWin, echo_name(target), "BackColor", base::Colour{0, 255, 0});
     for (int j = 1; j <= 10; ++j)
-      ui::set_property(kWin, DOTNAME(target, j), "BackColor", base::Colour{0, 160 - 5 * j, 0});
+      ui::set_property(kWin, dot_name(target, j), "BackColor", base::Colour{0, 160 - 5 * j, 0});
   }
   // The readouts keep their texts; the next 6-second move writes them.
   for (const char* readout : {"lblCel", "lblPel", "lblDist"})

@@ -8,4 +8,4 @@ double VectorBearing(double r0, double c0, double r1, double c1);
 
 // Sounds one warning beep of the zone alarm or the collision rule. The system sound
 // cannot be observed, so tests put a counter here; the default is the platform beep.
-extern void (*ECHOBEEP)();
+extern void (*echo_beep)();

@@ -12,7 +12,7 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 
-const std::vector<tables::FieldSpec>& EXESFIELDS() {
+const std::vector<tables::FieldSpec>& exes_fields() {
   static const std::vector<tables::FieldSpec> fields = [] {
     std::vector<tables::FieldSpec> f = {{"ID_EXES", 'C', 10, 0},
                                         {"EXES_", 'C', 50, 0},
@@ -28,7 +28,7 @@ const std::vector<tables::FieldSpec>& EXESFIELDS() {
   return fields;
 }
 
-const std::vector<tables::FieldSpec>& EXESCELFIELDS() {
+const std::vector<tables::FieldSpec>& exescel_fields() {
   static const std::vector<tables::FieldSpec> fields = {{"ID_EXES", 'C', 10, 0},
                                                         {"TIME_", 'C', 8, 0},
                                                         {"N_C", 'N', 1, 0},
@@ -44,7 +44,7 @@ bool LEXIT = true;
 namespace {
 
 // A member table that opens cleanly; a damaged or missing one leaves the tables alone.
-bool READABLETABLE(const std::string& path) {
+bool readable_table(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) return false;
   try {
     auto t = tables::Table::open(path);
@@ -54,7 +54,7 @@ bool READABLETABLE(const std::string& path) {
   }
 }
 
-void EMPTYEXERCISELIST() {
+void empty_exercise_list() {
   ui::call_method("frmExerc", "ListExerc", "Clear");
   AIDEXES.clear();
 }
@@ -63,13 +63,13 @@ void EMPTYEXERCISELIST() {
 
 void LOADDATA() {
   ui::CallFrame frame("LOADDATA");
-  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
-  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
+  tables::create_and_use("mem:EXES", exes_fields(), "EXES");
+  tables::create_and_use("mem:EXESCEL", exescel_fields(), "EXESCEL");
   LEXIT = true;
 
   ButtonScheme picture{1,         2, CLRWIN,      CLRWIN, CLRWIN, CLRWIN, {255, 255, 255},
                        {0, 0, 0}, 0, {255, 0, 0}, ACLR[2]};
-  AOBCLR = {SECTIONSCHEME(), picture};
+  AOBCLR = {section_scheme(), picture};
   AOBUTTON = {{"frmExercButGo", 1, "GO2"}};
 
   AIDEXES.clear();
@@ -157,10 +157,10 @@ void CHANGELISTEXERC() {
   EXTRFILE(PATHEXERC + set + ".pcg", std::nullopt, false, PATHTMP);
   const std::string erc = PATHTMP + set + ".erc", cel = PATHTMP + set + ".cel";
 
-  EMPTYEXERCISELIST();
+  empty_exercise_list();
   // A set that cannot be read, or lacks one of its tables, lists nothing and leaves the
   // exercise tables as they were.
-  if (READABLETABLE(erc) && READABLETABLE(cel)) {
+  if (readable_table(erc) && readable_table(cel)) {
     tables::select("EXES");
     tables::zap();
     tables::append_from(erc);
@@ -201,5 +201,5 @@ void GORADAR() {
   LEXIT = false;
   ui::set_property("WinSpl", "", "Width", 520);
   ui::set_property("WinSpl", "", "Height", 220);
-  AOBCLR = {STARTSCHEME()};
+  AOBCLR = {start_scheme()};
 }

@@ -8,8 +8,8 @@
 #include "tables/dbf.h"
 
 // Fields of the exercise tables EXES and EXESCEL, in order.
-const std::vector<tables::FieldSpec>& EXESFIELDS();
-const std::vector<tables::FieldSpec>& EXESCELFIELDS();
+const std::vector<tables::FieldSpec>& exes_fields();
+const std::vector<tables::FieldSpec>& exescel_fields();
 
 void CHANGELISTEXERC();
 void GORADAR();

@@ -9,13 +9,13 @@
 
 namespace {
 
-double GEOM(const char* image, const char* property) {
+double geometry_of(const char* image, const char* property) {
   return ui::get_property("WinMain", image, property).num();
 }
 
 // A press on one knob: the picture turned and the repeat started, no step yet.
-bool PRESSKNOB(const char* image, double col, double step) {
-  double left = GEOM(image, "Col"), width = GEOM(image, "Width");
+bool press_knob(const char* image, double col, double step) {
+  double left = geometry_of(image, "Col"), width = geometry_of(image, "Width");
   if (!(col > left && col < left + width)) return false;
   bool right = col >= left + width / 2;
   ui::set_property("WinMain", image, "Picture", right ? "RU_R" : "RU_L");
@@ -43,9 +43,9 @@ int MYEVENTS(const std::string& window, int message, long long wparam, long long
     double row = at[0].num(), col = at[1].num();
     if (message == ui::kLeftButtonDown) {
       // Both knobs share the band of the EBL knob.
-      double top = GEOM("imgEBL", "Row"), height = GEOM("imgEBL", "Height");
+      double top = geometry_of("imgEBL", "Row"), height = geometry_of("imgEBL", "Height");
       if (row > top && row < top + height) {
-        if (!PRESSKNOB("imgEBL", col, 0.5)) PRESSKNOB("imgVRM", col, 1);
+        if (!press_knob("imgEBL", col, 0.5)) press_knob("imgVRM", col, 1);
       }
     } else {
       if (CIMGDU == "imgEBL" || CIMGDU == "imgVRM")

@@ -27,13 +27,13 @@ struct Sequence {
   ~Sequence() { LSEQUENCE = false; }
 };
 
-void SHOW(const std::string& control, bool visible) {
+void show_control(const std::string& control, bool visible) {
   ui::set_property(W, control, "Visible", visible);
 }
 
-void SCOPELABEL(const char* name, double row, double col, double w, double h,
-                const std::string& text, ui::Font font, bool autosize = false,
-                ui::Align align = ui::Align::left) {
+void scope_label(const char* name, double row, double col, double w, double h,
+                 const std::string& text, ui::Font font, bool autosize = false,
+                 ui::Align align = ui::Align::left) {
   ui::define_label(W, {.name = name,
                        .row = row,
                        .col = col,
@@ -47,8 +47,8 @@ void SCOPELABEL(const char* name, double row, double col, double w, double h,
                        .autosize = autosize});
 }
 
-void BUTTON(const char* name, double row, double col, double w, double h, const char* caption,
-            ui::Action action, ui::Font font = {"Arial", 9}) {
+void define_button(const char* name, double row, double col, double w, double h,
+                   const char* caption, ui::Action action, ui::Font font = {"Arial", 9}) {
   ui::define_owner_button(W, {.name = name,
                               .row = row,
                               .col = col,
@@ -60,13 +60,13 @@ void BUTTON(const char* name, double row, double col, double w, double h, const 
 }
 
 // A command that acts only while transmitting.
-ui::Action TRANSMITTING(void (*action)()) {
+ui::Action transmitting(void (*action)()) {
   return [action] {
     if (LSTART) action();
   };
 }
 
-void COLUMNLABEL(const char* name, double row, const char* text, ui::Font font = {"Arial", 9}) {
+void column_label(const char* name, double row, const char* text, ui::Font font = {"Arial", 9}) {
   ui::define_label(W, {.name = name,
                        .row = row,
                        .col = 835,
@@ -79,37 +79,37 @@ void COLUMNLABEL(const char* name, double row, const char* text, ui::Font font =
                        .align = ui::Align::centre});
 }
 
-void LINE(const char* name, double row) {
+void separator_line(const char* name, double row) {
   ui::define_label(
       W,
       {.name = name, .row = row, .col = 830, .width = 190, .height = 1, .back = {128, 128, 128}});
 }
 
-void ZONESPIN() {
+void zone_spin() {
   double v = ui::get_property(W, "spnZoneA", "Value").num();
   ui::set_property(W, "lblZoneA", "Caption", base::number_to_text(v / 10, 4, 1));
 }
 
-void TRAILSON() {
+void trails_on() {
   LEXO = true;
-  SHOW("imgEcho", true);
+  show_control("imgEcho", true);
 }
 
-void ZONEON() {
-  SHOW("imgAlarm", true);
+void zone_on() {
+  show_control("imgAlarm", true);
   LZONEALARM = true;
 }
 
-void ZONEOFF() {
-  SHOW("imgAlarm", false);
+void zone_off() {
+  show_control("imgAlarm", false);
   LZONEALARM = false;
 }
 
-void SHIPTOFRONT() {
+void ship_to_front() {
   if (ui::window_exists("SplShip")) ui::set_property("SplShip", "", "TopMost", true);
 }
 
-void DEFINERADAR() {
+void define_radar_window() {
   ui::define_window({.name = W,
                      .title = CNAMEAPP,
                      .row = 0,
@@ -127,9 +127,9 @@ void DEFINERADAR() {
       W, {.name = "imgKrug", .row = 40, .col = 70, .width = 680, .height = 680, .bitmap = "KRUG"});
   ui::define_label(
       W, {.name = "lblRC", .row = 0, .col = 825, .width = 1, .height = 768, .back = GREY});
-  SCOPELABEL("lblRange", 20, 30, 60, 24, "12", arial14);
-  SCOPELABEL("lblVRM", 20, 100, 120, 24, "VRM ", arial14);
-  SCOPELABEL("lblOrient", 50, 30, 120, 24, CORIENT + " Up", arial12b);
+  scope_label("lblRange", 20, 30, 60, 24, "12", arial14);
+  scope_label("lblVRM", 20, 100, 120, 24, "VRM ", arial14);
+  scope_label("lblOrient", 50, 30, 120, 24, CORIENT + " Up", arial12b);
   LBLBOX("lblIndBox", 80, 30, 105, 105, 1, {GREEN, GREEN});
   for (auto [name, col] : {std::pair{"lblIndI1", 55}, std::pair{"lblIndI2", 80}})
     ui::define_label(
@@ -138,19 +138,19 @@ void DEFINERADAR() {
       W, {.name = "imgAlarm", .row = 85, .col = 35, .width = 16, .height = 16, .bitmap = "ALARM"});
   ui::define_image(
       W, {.name = "imgEcho", .row = 85, .col = 60, .width = 16, .height = 16, .bitmap = "ECHO"});
-  SHOW("imgAlarm", false);
-  SHOW("imgEcho", false);
+  show_control("imgAlarm", false);
+  show_control("imgEcho", false);
   LBLBOX("lblMessBox", 670, 30, 750, 150, 1, {GREEN, GREEN});
-  SCOPELABEL("lblMessTit", 675, 65, 0, 0, "Message", arial11, true);
-  SCOPELABEL("lblTime", 20, 740, 0, 0, "00:00:00", arial12, true);
+  scope_label("lblMessTit", 675, 65, 0, 0, "Message", arial11, true);
+  scope_label("lblTime", 20, 740, 0, 0, "00:00:00", arial12, true);
   LBLBOX("lblCS", 50, 670, 110, 800, 1, {GREEN, GREEN});
-  SCOPELABEL("lblOwnCurs", 55, 690, 0, 0, "Course:", arial12, true);
-  SCOPELABEL("lblOwnSp", 80, 690, 0, 0, "Speed :", arial12, true);
-  SCOPELABEL("lblManeuv", 115, 690, 0, 0, "", arial12b, true);
+  scope_label("lblOwnCurs", 55, 690, 0, 0, "Course:", arial12, true);
+  scope_label("lblOwnSp", 80, 690, 0, 0, "Speed :", arial12, true);
+  scope_label("lblManeuv", 115, 690, 0, 0, "", arial12b, true);
   LBLBOX("lblPD", 670, 670, 750, 800, 1, {GREEN, GREEN});
-  SCOPELABEL("lblCel", 675, 690, 100, 20, "", arial12, false, ui::Align::centre);
-  SCOPELABEL("lblPel", 700, 690, 100, 20, "", arial12);
-  SCOPELABEL("lblDist", 720, 690, 100, 20, "", arial12);
+  scope_label("lblCel", 675, 690, 100, 20, "", arial12, false, ui::Align::centre);
+  scope_label("lblPel", 700, 690, 100, 20, "", arial12);
+  scope_label("lblDist", 720, 690, 100, 20, "", arial12);
 
   ui::define_timer(W, {.name = "TmrRad", .interval_ms = 1000, .on_tick = [] { TIMERRADAR(); }});
 
@@ -167,7 +167,7 @@ void DEFINERADAR() {
                          .height = 1,
                          .text = " ",
                          .back = GREY});
-    SHOW("lblA_" + std::to_string(i), false);
+    show_control("lblA_" + std::to_string(i), false);
   }
   for (int i = 1; i <= 10; ++i)
     for (int k = 1; k <= 5; ++k) {
@@ -190,7 +190,7 @@ void DEFINERADAR() {
                          .text = " ",
                          .back = {255, 255, 0},
                          .on_click = [k] { SETZAXVAT(k); }});
-    SHOW("lblCel" + std::to_string(k), false);
+    show_control("lblCel" + std::to_string(k), false);
   }
 
   ui::define_timer(W, {.name = "tmrAnt", .interval_ms = 100, .on_tick = [] { ANTENNA(); }});
@@ -205,26 +205,26 @@ void DEFINERADAR() {
                        .fore = WHITE,
                        .back = ACLRBACK,
                        .align = ui::Align::centre});
-  LINE("lblLine1", 30);
-  COLUMNLABEL("lblRang", 40, "RANGE");
+  separator_line("lblLine1", 30);
+  column_label("lblRang", 40, "RANGE");
   const ui::Font courier{"Courier", 16, true};
-  BUTTON("cmdRange1", 70, 865, 50, 30, "-", TRANSMITTING([] { SETRANGE(1); }), courier);
-  BUTTON("cmdRange2", 70, 935, 50, 30, "+", TRANSMITTING([] { SETRANGE(2); }), courier);
-  LINE("lblLine2", 110);
-  COLUMNLABEL("lblRings", 120, "RINGS");
-  BUTTON("cmdRing1", 150, 865, 50, 30, "On", TRANSMITTING([] { NKD(1); }));
-  BUTTON("cmdRing2", 150, 935, 50, 30, "Off", TRANSMITTING([] { NKD(0); }));
-  LINE("lblLine3", 190);
-  COLUMNLABEL("lblEcho", 200, "ECHO TRAILS", arial9);
-  BUTTON("cmdEcho1", 230, 865, 50, 30, "On", TRANSMITTING(TRAILSON));
-  BUTTON("cmdEcho2", 230, 935, 50, 30, "Off", TRANSMITTING(CLOSEEXO));
-  LINE("lblLine4", 270);
-  COLUMNLABEL("lblOrnt", 280, "ORIENTETION");
-  BUTTON("cmdOrient1", 310, 840, 50, 30, "North", TRANSMITTING([] { SETORIENT(1); }));
-  BUTTON("cmdOrient2", 310, 900, 50, 30, "Course", TRANSMITTING([] { SETORIENT(2); }));
-  BUTTON("cmdOrient3", 310, 960, 50, 30, "Head", TRANSMITTING([] { SETORIENT(3); }));
-  LINE("lblLine5", 350);
-  COLUMNLABEL("lblAlarm", 360, "ZONE ALARM");
+  define_button("cmdRange1", 70, 865, 50, 30, "-", transmitting([] { SETRANGE(1); }), courier);
+  define_button("cmdRange2", 70, 935, 50, 30, "+", transmitting([] { SETRANGE(2); }), courier);
+  separator_line("lblLine2", 110);
+  column_label("lblRings", 120, "RINGS");
+  define_button("cmdRing1", 150, 865, 50, 30, "On", transmitting([] { NKD(1); }));
+  define_button("cmdRing2", 150, 935, 50, 30, "Off", transmitting([] { NKD(0); }));
+  separator_line("lblLine3", 190);
+  column_label("lblEcho", 200, "ECHO TRAILS", arial9);
+  define_button("cmdEcho1", 230, 865, 50, 30, "On", transmitting(trails_on));
+  define_button("cmdEcho2", 230, 935, 50, 30, "Off", transmitting(CLOSEEXO));
+  separator_line("lblLine4", 270);
+  column_label("lblOrnt", 280, "ORIENTETION");
+  define_button("cmdOrient1", 310, 840, 50, 30, "North", transmitting([] { SETORIENT(1); }));
+  define_button("cmdOrient2", 310, 900, 50, 30, "Course", transmitting([] { SETORIENT(2); }));
+  define_button("cmdOrient3", 310, 960, 50, 30, "Head", transmitting([] { SETORIENT(3); }));
+  separator_line("lblLine5", 350);
+  column_label("lblAlarm", 360, "ZONE ALARM");
   ui::define_label(W, {.name = "lblZoneA",
                        .row = 390,
                        .col = 840,
@@ -247,23 +247,24 @@ void DEFINERADAR() {
                          .step = 1,
                          .wrap = true,
                          .font = {"Arial", 2},
-                         .on_change = [] { ZONESPIN(); }});
-  BUTTON("cmdZoneOn", 390, 925, 40, 30, "On", TRANSMITTING(ZONEON));
-  BUTTON("cmdZoneOff", 390, 970, 40, 30, "Off", TRANSMITTING(ZONEOFF));
-  LINE("lblLine6", 430);
+                         .on_change = [] { zone_spin(); }});
+  define_button("cmdZoneOn", 390, 925, 40, 30, "On", transmitting(zone_on));
+  define_button("cmdZoneOff", 390, 970, 40, 30, "Off", transmitting(zone_off));
+  separator_line("lblLine6", 430);
   ui::define_image(
       W, {.name = "imgEBL", .row = 445, .col = 855, .width = 50, .height = 50, .bitmap = "RU_C"});
   ui::define_image(
       W, {.name = "imgVRM", .row = 445, .col = 945, .width = 50, .height = 50, .bitmap = "RU_C"});
-  BUTTON("cmdEBL", 505, 845, 70, 30, "EBL", TRANSMITTING(SETEBL));
-  BUTTON("cmdVRM", 505, 935, 70, 30, "VRM", TRANSMITTING(SETVRM));
-  LINE("lblLine7", 545);
-  BUTTON("cmdStOn", 575, 840, 80, 25, "Pulse", [] {
+  define_button("cmdEBL", 505, 845, 70, 30, "EBL", transmitting(SETEBL));
+  define_button("cmdVRM", 505, 935, 70, 30, "VRM", transmitting(SETVRM));
+  separator_line("lblLine7", 545);
+  define_button("cmdStOn", 575, 840, 80, 25, "Pulse", [] {
     if (!LSTART) STARTR();
   });
-  BUTTON("cmdStOff", 575, 930, 80, 25, "Stand-By", TRANSMITTING(STBYOFF));
-  BUTTON("cmdPWOff", 610, 885, 80, 25, "Power Off", [] { RELEASERADAR(); });
-  BUTTON("cmdShip", 660, 840, 170, 25, "Control panel by a vessel", TRANSMITTING(SHIPTOFRONT));
+  define_button("cmdStOff", 575, 930, 80, 25, "Stand-By", transmitting(STBYOFF));
+  define_button("cmdPWOff", 610, 885, 80, 25, "Power Off", [] { RELEASERADAR(); });
+  define_button("cmdShip", 660, 840, 170, 25, "Control panel by a vessel",
+                transmitting(ship_to_front));
   ui::define_label(
       W, {.name = "lblBot2", .row = 700, .col = 825, .width = 200, .height = 1, .back = GREY});
   ui::define_label(W, {.name = "lblExe",
@@ -296,11 +297,11 @@ std::string speed_readout(double speed) {
 void RADAR(const std::string& exercise, const std::string& trainee) {
   ui::CallFrame frame("RADAR");
   ui::set_event_function(MYEVENTS);
-  RADARSTATE(exercise, trainee);
+  radar_state(exercise, trainee);
   AOBCLR = {{0, 4, ACLRBUT, ACLRBUT, ACLRBUT, ACLRBUT, WHITE, WHITE, 1, {128, 128, 128}, WHITE}};
   AOBUTTON.clear();
   RDRSTARTER();
-  DEFINERADAR();
+  define_radar_window();
   MAIHANDLE = W;
   ui::set_property(W, "", "HandCursor", true);
   ui::run_nested_message_loop(W);
@@ -312,12 +313,12 @@ void STARTR() {
   Sequence sequence;
   PAINTGRAD(0);
   RDRSTARTER();
-  CREATEMANEVR();
+  create_log();
   for (int k = 1; k <= 5; ++k)
     if (ALCEL[k - 1]) INITCEL(k);
-  for (int i = 1; i <= 20; ++i) SHOW("lblA_" + std::to_string(i), true);
+  for (int i = 1; i <= 20; ++i) show_control("lblA_" + std::to_string(i), true);
   ui::set_property(W, "TmrRad", "Enabled", true);
-  WRITEMANEVR();
+  write_log_record();
   LINEKURS(AMAN[1].num(), ACLRKURS);
   ui::set_property(W, "lblOwnCurs", "Caption", course_readout(AMAN[1].num()));
   ui::set_property(W, "lblOwnSp", "Caption", speed_readout(AMAN[2].num()));
@@ -346,7 +347,7 @@ void STBYOFF() {
   if (LEBL) SETEBL();
   if (LVRM) SETVRM();
   LSETCURS = LSETCURS1 = LSETV = LSTART = LZONEALARM = false;
-  for (int k = 1; k <= 5; ++k) SHOW("lblCel" + std::to_string(k), false);
+  for (int k = 1; k <= 5; ++k) show_control("lblCel" + std::to_string(k), false);
   NSECEXERS = 0;
   ui::set_property(W, "lblTime", "Caption", "00:00:00");
   AMAN[0] = base::Value("00:00:00");
@@ -354,11 +355,11 @@ void STBYOFF() {
   ui::set_property(W, "lblOwnSp", "Caption", "Speed :");
   ui::set_property(W, "lblOrient", "Caption", CORIENT + " Up");
   ui::set_property(W, "TmrRad", "Enabled", false);
-  SHOW("imgEcho", false);
-  SHOW("imgAlarm", false);
+  show_control("imgEcho", false);
+  show_control("imgAlarm", false);
   SETZAXVAT(0);
-  CLOSEMANEVR();
-  for (int i = 1; i <= 20; ++i) SHOW("lblA_" + std::to_string(i), false);
+  close_log();
+  for (int i = 1; i <= 20; ++i) show_control("lblA_" + std::to_string(i), false);
 }
 
 void RELEASERADAR() {

@@ -19,9 +19,9 @@ std::string speed_readout(double speed);
 void TIMERRADAR();
 void RDRSTARTER();
 void EXES2MAN(const std::string& clock);
-void CREATEMANEVR();  // names, creates and opens the run's log under "MANEVR"
-void WRITEMANEVR();   // appends one record from AMAN
-void CLOSEMANEVR();   // closes the log; trailer with more than one record, else deleted
+void create_log();        // names, creates and opens the run's log under "MANEVR"
+void write_log_record();  // appends one record from AMAN
+void close_log();         // closes the log; trailer with more than one record, else deleted
 
 // Target echoes in relative motion.
 base::Array PELDIST(int target);

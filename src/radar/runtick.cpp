@@ -24,7 +24,7 @@ const int kEndSeconds = 3600;
 // belongs to is still the one in progress.
 int NRUNMANEVR = 0;
 
-const std::vector<tables::FieldSpec>& MANEVRFIELDS() {
+const std::vector<tables::FieldSpec>& manevr_fields() {
   static const std::vector<tables::FieldSpec> fields = [] {
     std::vector<tables::FieldSpec> f = {
         {"TIME_", 'C', 8, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 4, 1}};
@@ -47,27 +47,27 @@ const std::vector<tables::FieldSpec>& MANEVRFIELDS() {
 }
 
 // 0-based index in AMAN of element b + offset of target k's block.
-std::size_t BLOCK(int k, int offset) {
+std::size_t block_index(int k, int offset) {
   return static_cast<std::size_t>(4 + 8 * (k - 1) + offset - 1);
 }
 
-void SETCAPTION(const std::string& control, const std::string& text) {
+void set_caption(const std::string& control, const std::string& text) {
   ui::set_property(kWindow, control, "Caption", text);
 }
 
-void SETTIMER(bool on) {
+void set_run_timer(bool on) {
   ui::set_property(kWindow, "TmrRad", "Enabled", on);
 }
 
 // The own course and speed readouts in the start sequence's form.
-void OWNREADOUTS() {
-  SETCAPTION("lblOwnCurs", course_readout(AMAN[1].num()));
-  SETCAPTION("lblOwnSp", speed_readout(AMAN[2].num()));
+void own_readouts() {
+  set_caption("lblOwnCurs", course_readout(AMAN[1].num()));
+  set_caption("lblOwnSp", speed_readout(AMAN[2].num()));
 }
 
 // A value that its number field cannot hold is stored as the nearest one it can, so
 // that every reader still finds a number there.
-double FITFIELD(double value, int width, int decimals) {
+double fit_field(double value, int width, int decimals) {
   const int digits = width - (decimals > 0 ? decimals + 1 : 0);
   const double step = std::pow(10.0, -decimals);
   const double top = std::pow(10.0, digits) - step;
@@ -77,7 +77,7 @@ double FITFIELD(double value, int width, int decimals) {
 }
 
 // The stem of the log names: a file name made of the trainee name.
-std::string MANEVRSTEM(const std::string& name) {
+std::string log_stem(const std::string& name) {
   std::string s = name;
   for (char& c : s) {
     const auto u = static_cast<unsigned char>(c);
@@ -99,14 +99,14 @@ std::string MANEVRSTEM(const std::string& name) {
 }
 
 // Anything at the path, a dangling link included, keeps the name taken.
-bool NAMETAKEN(const std::string& path) {
+bool name_taken(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 // The exercise title for the trailer: the radar window's title label, in the code page
 // of the logs, at most 50 characters.
-std::string TRAILERTITLE() {
+std::string trailer_title() {
   if (!ui::control_exists(kWindow, "lblExe")) return {};
   std::string title =
       cp1251::from_utf8(base::trim(ui::get_property(kWindow, "lblExe", "Caption").text()));
@@ -127,8 +127,8 @@ void RDRSTARTER() {
     const std::string d = std::to_string(k);
     const double dist = tables::field_get("DIST_" + d).num();
     if (dist == 0) continue;
-    AMAN[BLOCK(k, 2)] = tables::field_get("PEL_" + d).num();
-    AMAN[BLOCK(k, 3)] = dist;
+    AMAN[block_index(k, 2)] = tables::field_get("PEL_" + d).num();
+    AMAN[block_index(k, 3)] = dist;
     ALCEL[static_cast<std::size_t>(k - 1)] = true;
   }
 
@@ -155,21 +155,21 @@ void EXES2MAN(const std::string& clock) {
     if (n < 1 || n > 5 || n != std::floor(n)) continue;
     const int k = static_cast<int>(n);
     if (!ALCEL[static_cast<std::size_t>(k - 1)]) continue;
-    AMAN[BLOCK(k, 0)] = order[2].num();
-    AMAN[BLOCK(k, 1)] = order[3].num();
+    AMAN[block_index(k, 0)] = order[2].num();
+    AMAN[block_index(k, 1)] = order[3].num();
   }
 }
 
 void TIMERRADAR() {
   ui::CallFrame frame("TIMERRADAR");
-  SETTIMER(false);
+  set_run_timer(false);
   // A tick left over from a run already stopped has nothing to advance.
   if (!tables::used(kLog)) return;
   const int run = NRUNMANEVR;
 
   ++NSECEXERS;
   const std::string clock = base::seconds_to_clock(NSECEXERS);
-  SETCAPTION("lblTime", clock);
+  set_caption("lblTime", clock);
   EXES2MAN(clock);
 
   if (LSETCURS1) {
@@ -182,23 +182,24 @@ void TIMERRADAR() {
     }
     LSETCURS1 = LSETCURS;
   }
-  OWNREADOUTS();
+  own_readouts();
 
   if (NSECEXERS % 6 == 0) {
     AMAN[0] = clock;
-    if (NSECEXERS % 12 == 0) WRITEMANEVR();
+    if (NSECEXERS % 12 == 0) write_log_record();
     for (int k = 1; k <= 5; ++k) {
       if (!ALCEL[static_cast<std::size_t>(k - 1)]) continue;
       if (LEXO) MOVEEXO(k);
       MOVECEL(k);
     }
     if (NZAXVAT > 0) {
-      SETCAPTION(
+      set_caption(
           "lblPel",
-          "BRG: " + base::trim(base::number_to_text(AMAN[BLOCK(NZAXVAT, 2)].num(), 5, 1)) + "°");
-      SETCAPTION("lblDist",
-                 "DTG: " + base::trim(base::number_to_text(AMAN[BLOCK(NZAXVAT, 3)].num(), 4, 1)));
-      SETCAPTION("lblCel", "№" + std::to_string(NZAXVAT));
+          "BRG: " + base::trim(base::number_to_text(AMAN[block_index(NZAXVAT, 2)].num(), 5, 1)) +
+              "°");
+      set_caption("lblDist", "DTG: " + base::trim(base::number_to_text(
+                                           AMAN[block_index(NZAXVAT, 3)].num(), 4, 1)));
+      set_caption("lblCel", "№" + std::to_string(NZAXVAT));
     }
     if (NSECEXERS > kEndSeconds) {
       ui::stop_message_box(CNAMEAPP, "The end of exercise");
@@ -210,40 +211,40 @@ void TIMERRADAR() {
     REFRESHRADAR();
   }
   // A stop that ran nested inside this tick has switched the run off for good.
-  if (run == NRUNMANEVR && tables::used(kLog)) SETTIMER(true);
+  if (run == NRUNMANEVR && tables::used(kLog)) set_run_timer(true);
 }
 
-void CREATEMANEVR() {
-  ui::CallFrame frame("CREATEMANEVR");
+void create_log() {
+  ui::CallFrame frame("create_log");
   // One log per run: a start nested inside another finds it open already.
   if (tables::used(kLog)) return;
-  const std::string stem = MANEVRSTEM(CFIO);
+  const std::string stem = log_stem(CFIO);
   std::string path;
   for (int n = 1;; ++n) {
     std::string number = std::to_string(n);
     if (number.size() < 2) number = "0" + number;
     path = PATHSTD + stem + "_" + number + ".mvr";
-    if (!NAMETAKEN(path)) break;
+    if (!name_taken(path)) break;
   }
   FILEMANEVR = path;
   const std::string selected = tables::selected_alias();
-  tables::create_and_use(FILEMANEVR, MANEVRFIELDS(), kLog);
+  tables::create_and_use(FILEMANEVR, manevr_fields(), kLog);
   ++NRUNMANEVR;
   if (!selected.empty()) tables::select(selected);
 }
 
-void WRITEMANEVR() {
-  ui::CallFrame frame("WRITEMANEVR");
-  const std::vector<tables::FieldSpec>& fields = MANEVRFIELDS();
+void write_log_record() {
+  ui::CallFrame frame("write_log_record");
+  const std::vector<tables::FieldSpec>& fields = manevr_fields();
   base::Array record = AMAN;
   for (std::size_t i = 1; i < record.size() && i < fields.size(); ++i)
-    record[i] = FITFIELD(record[i].num(), fields[i].width, fields[i].decimals);
+    record[i] = fit_field(record[i].num(), fields[i].width, fields[i].decimals);
   tables::area(kLog).append_blank();
   ARRAY2REC(kLog, record);
 }
 
-void CLOSEMANEVR() {
-  ui::CallFrame frame("CLOSEMANEVR");
+void close_log() {
+  ui::CallFrame frame("close_log");
   // Closed once: a second stop finds nothing to finish.
   if (!tables::used(kLog)) return;
   const std::uint32_t records = tables::area(kLog).reccount();
@@ -252,7 +253,7 @@ void CLOSEMANEVR() {
     std::fstream file(FILEMANEVR, std::ios::in | std::ios::out | std::ios::binary);
     if (!file) return;  // the log then has no title
     file.seekp(0, std::ios::end);
-    file << '#' << TRAILERTITLE();
+    file << '#' << trailer_title();
   } else {
     ui::delete_file(FILEMANEVR);
   }

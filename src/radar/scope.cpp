@@ -20,49 +20,50 @@ const base::Colour SCALEGREEN{0, 255, 0};
 
 // The radar window is there to draw on and to write into; without it the routines only
 // keep the section state.
-bool SCOPE() {
+bool over_scope() {
   return !MAIHANDLE.empty() && ui::window_exists(MAIHANDLE);
 }
 
-void LINE(double row1, double col1, double row2, double col2, const base::Colour& colour) {
-  if (SCOPE()) ui::draw_line_now(MAIHANDLE, row1, col1, row2, col2, colour);
+void separator_line(double row1, double col1, double row2, double col2,
+                    const base::Colour& colour) {
+  if (over_scope()) ui::draw_line_now(MAIHANDLE, row1, col1, row2, col2, colour);
 }
 
-void CAPTION(const char* control, const std::string& text) {
-  if (SCOPE() && ui::control_exists(MAIHANDLE, control))
+void set_caption(const char* control, const std::string& text) {
+  if (over_scope() && ui::control_exists(MAIHANDLE, control))
     ui::set_property(MAIHANDLE, control, "Caption", text);
 }
 
 // End point {row, column} of a ray from (row, col) at screen angle a and length len.
-base::Array RAYEND(double row, double col, double a, double len) {
+base::Array ray_end(double row, double col, double a, double len) {
   return VEKTOR(row, col, a, len, 1);
 }
 
-void LINEFROMCENTRE(double angle, double len, const base::Colour& colour) {
-  base::Array p = RAYEND(ROWCENT, COLCENT, angle, len);
-  LINE(ROWCENT, COLCENT, p[0].num(), p[1].num(), colour);
+void line_from_centre(double angle, double len, const base::Colour& colour) {
+  base::Array p = ray_end(ROWCENT, COLCENT, angle, len);
+  separator_line(ROWCENT, COLCENT, p[0].num(), p[1].num(), colour);
 }
 
 // An unfilled 1-pixel circle about the scope centre.
-void CIRCLE(double radius, const base::Colour& colour) {
+void vrm_circle(double radius, const base::Colour& colour) {
   const int left = int(std::trunc(COLCENT - radius)), top = int(std::trunc(ROWCENT - radius));
   const int right = int(std::trunc(COLCENT + radius)) + 1;
   const int bottom = int(std::trunc(ROWCENT + radius)) + 1;
-  if (SCOPE()) ui::draw_ellipse_now(MAIHANDLE, left, top, right, bottom, colour);
+  if (over_scope()) ui::draw_ellipse_now(MAIHANDLE, left, top, right, bottom, colour);
 }
 
 // The range as a whole number, with the ring spacing when the rings are on.
-std::string RANGETEXT(bool rings) {
+std::string range_text(bool rings) {
   std::string t = std::to_string(int(NDAL));
   if (rings) t += " (" + std::to_string(int(NDAL / 3)) + ")";
   return t;
 }
 
-void HEADINGLINE(const base::Colour& colour) {
+void heading_line(const base::Colour& colour) {
   LINEKURS(CORIENT == "North" ? OLDCURS : 0, colour);
 }
 
-void EVERYECHO() {
+void every_echo() {
   for (int k = 1; k <= 5; ++k)
     if (k <= int(ALCEL.size()) && ALCEL[k - 1]) INITCEL(k);
 }
@@ -70,7 +71,7 @@ void EVERYECHO() {
 // The 35-pixel wipe of the scale ring (centre 380, 410, radius 358): the band from
 // radius 341 to 375 laid down as 1-pixel circles, doubled one pixel over so that no
 // pixel between neighbouring circles stays unwiped.
-void WIPESCALE() {
+void wipe_scale() {
   const int rc = int(ROWCENTR), cc = int(COLCENTR);
   for (int r = 358 - 17; r <= 358 + 17; ++r)
     for (auto [dr, dc] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}})
@@ -82,18 +83,18 @@ void WIPESCALE() {
 
 void PAINTGRAD(double angle) {
   ui::CallFrame frame("PAINTGRAD");
-  if (!SCOPE()) return;
+  if (!over_scope()) return;
   const int c0 = int(std::round(angle));
-  WIPESCALE();
+  wipe_scale();
   const ui::Font arial9{"Arial", 9};
   for (int a = 0; a <= 359; ++a) {
     const int v = c0 + a <= 360 ? c0 + a : c0 + a - 360;
-    base::Array p = RAYEND(ROWCENTR, COLCENTR, a, R);
+    base::Array p = ray_end(ROWCENTR, COLCENTR, a, R);
     const double pr = p[0].num(), pc = p[1].num();
     if (v % 10 == 0) {
-      base::Array q = RAYEND(ROWCENTR, COLCENTR, a, R + 10);
+      base::Array q = ray_end(ROWCENTR, COLCENTR, a, R + 10);
       const double qr = q[0].num(), qc = q[1].num();
-      LINE(pr, pc, qr, qc, SCALEGREEN);
+      separator_line(pr, pc, qr, qc, SCALEGREEN);
       double row, col;
       if (a <= 90) {
         row = qr - 20 + a / 10.0;
@@ -113,24 +114,24 @@ void PAINTGRAD(double angle) {
       ui::draw_text_now(MAIHANDLE, row, col, v == 360 ? " 0" : std::to_string(v), arial9,
                         SCALEGREEN);
     } else {
-      base::Array q = RAYEND(ROWCENTR, COLCENTR, a, R + (v % 5 == 0 ? 7 : 3));
-      LINE(pr, pc, q[0].num(), q[1].num(), SCALEGREEN);
+      base::Array q = ray_end(ROWCENTR, COLCENTR, a, R + (v % 5 == 0 ? 7 : 3));
+      separator_line(pr, pc, q[0].num(), q[1].num(), SCALEGREEN);
     }
   }
 }
 
 void LINEKURS(double course, const base::Colour& colour) {
   ui::CallFrame frame("LINEKURS");
-  LINEFROMCENTRE(course, R, colour);
+  line_from_centre(course, R, colour);
 }
 
 void NKD(int on) {
   ui::CallFrame frame("NKD");
   LNKD = on == 1;
   const base::Colour colour = LNKD ? ACLRNKD : ACLRRAD;
-  CAPTION("lblRange", RANGETEXT(LNKD));
-  CIRCLE(R / 3, colour);
-  CIRCLE(2 * R / 3, colour);
+  set_caption("lblRange", range_text(LNKD));
+  vrm_circle(R / 3, colour);
+  vrm_circle(2 * R / 3, colour);
 }
 
 void SETRANGE(int direction) {
@@ -139,20 +140,20 @@ void SETRANGE(int direction) {
   if (direction == 2 && NDAL != 12) NDAL *= 2;
   CLOSEEXO();
   HWCEL = NDAL == 3 ? 4 : NDAL == 6 ? 3 : 2;
-  CAPTION("lblRange", RANGETEXT(LNKD));
+  set_caption("lblRange", range_text(LNKD));
   if (LVRM) SETVRM();
   AEBLVRM[1] = 2;
   M = R / NDAL;
   REFRESHRADAR();
-  if (LSTART) EVERYECHO();
+  if (LSTART) every_echo();
 }
 
 void ebl_line(double bearing, const base::Colour& colour) {
-  LINEFROMCENTRE(bearing, R, colour);
+  line_from_centre(bearing, R, colour);
 }
 
 void vrm_ring(double range, const base::Colour& colour) {
-  CIRCLE(range * M, colour);
+  vrm_circle(range * M, colour);
 }
 
 void SETEBL() {
@@ -164,10 +165,10 @@ void SETEBL() {
 void SETVRM() {
   ui::CallFrame frame("SETVRM");
   if (!LVRM) {
-    CAPTION("lblVRM", "VRM " + base::number_to_text(AEBLVRM[1], 4, 1));
+    set_caption("lblVRM", "VRM " + base::number_to_text(AEBLVRM[1], 4, 1));
     vrm_ring(AEBLVRM[1], ACLRLINE);
   } else {
-    CAPTION("lblVRM", "");
+    set_caption("lblVRM", "");
     vrm_ring(AEBLVRM[1], ACLRRAD);
   }
   LVRM = !LVRM;
@@ -179,13 +180,13 @@ void SETORIENT(int orientation) {
   const std::string& wanted = AORIENT[orientation - 1];
   if (CORIENT == wanted) return;
   PAINTGRAD(wanted == "Course" ? AMAN[1].num() : 0);
-  HEADINGLINE(ACLRRAD);
+  heading_line(ACLRRAD);
   CORIENT = wanted;
-  CAPTION("lblOrient", CORIENT + " Up");
+  set_caption("lblOrient", CORIENT + " Up");
   CLOSEEXO();
   LINEKURS(OLDCURS, ACLRRAD);
   REFRESHRADAR();
-  EVERYECHO();
+  every_echo();
 }
 
 void REFRESHRADAR() {
@@ -193,20 +194,20 @@ void REFRESHRADAR() {
   if (LEBL) ebl_line(AEBLVRM[0], ACLRLINE);
   if (LVRM) vrm_ring(AEBLVRM[1], ACLRLINE);
   if (LNKD) {
-    CIRCLE(R / 3, ACLRNKD);
-    CIRCLE(2 * R / 3, ACLRNKD);
+    vrm_circle(R / 3, ACLRNKD);
+    vrm_circle(2 * R / 3, ACLRNKD);
   }
-  HEADINGLINE(ACLRKURS);
+  heading_line(ACLRKURS);
 }
 
 void ANTENNA() {
   ui::CallFrame frame("ANTENNA");
-  if (!SCOPE()) return;
+  if (!over_scope()) return;
   const bool timer = ui::control_exists(MAIHANDLE, "tmrAnt");
   if (timer) ui::set_property(MAIHANDLE, "tmrAnt", "Enabled", false);
   NANT = NANT >= 360 ? 0 : NANT + 2;
   for (int i = 1; i <= 20; ++i) {
-    base::Array p = RAYEND(ROWCENT - 2, COLCENT - 1, NANT, std::sqrt(5400.0 * i));
+    base::Array p = ray_end(ROWCENT - 2, COLCENT - 1, NANT, std::sqrt(5400.0 * i));
     const std::string dot = "lblA_" + std::to_string(i);
     if (!ui::control_exists(MAIHANDLE, dot)) continue;
     ui::set_property(MAIHANDLE, dot, "Row", p[0].num());

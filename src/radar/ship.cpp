@@ -25,43 +25,43 @@ const base::Colour SETRED{255, 0, 0};
 const base::Colour SETDARK{128, 0, 0};
 const base::Colour INDGREY{164, 164, 164};
 
-double VALUE(const char* control) {
+double value_of(const char* control) {
   return ui::get_property(P, control, "Value").num();
 }
 
 // The ordered telegraph position: the lever's value.
-int LEVER() {
-  return int(std::lround(VALUE("SldTel")));
+int lever_position() {
+  return int(std::lround(value_of("SldTel")));
 }
 
-double TELSPEED(int position) {
+double telegraph_speed(int position) {
   return AV[std::size_t(position - 1)][1].num();
 }
-double TELRATE(int position) {
+double telegraph_rate(int position) {
   return AV[std::size_t(position - 1)][2].num();
 }
 
-void SETCAPTION(const char* control, const std::string& text) {
+void set_caption(const char* control, const std::string& text) {
   ui::set_property(P, control, "Caption", text);
 }
 
-void SETCSPIN() {
-  SETCAPTION("lblSetC", base::number_to_text(VALUE("spnSetC") / 10, 5, 1));
+void show_set_course() {
+  set_caption("lblSetC", base::number_to_text(value_of("spnSetC") / 10, 5, 1));
 }
 
-void SETCOURSE() {
+void set_course() {
   LSETCURS = true;
   SETORIENT(1);
 }
 
-void TELCLICK(int position) {
+void telegraph_click(int position) {
   ui::set_property(P, "SldTel", "Value", position);
   CHANGETEL(1);
 }
 
-void LABEL(const char* name, double col, double row, double w, double h, const std::string& text,
-           ui::Font font, base::Colour fore, base::Colour back, bool transparent, bool sunken,
-           ui::Action click = {}) {
+void define_panel_label(const char* name, double col, double row, double w, double h,
+                        const std::string& text, ui::Font font, base::Colour fore,
+                        base::Colour back, bool transparent, bool sunken, ui::Action click = {}) {
   ui::define_label(P, {.name = name,
                        .row = row,
                        .col = col,
@@ -77,7 +77,8 @@ void LABEL(const char* name, double col, double row, double w, double h, const s
                        .on_click = std::move(click)});
 }
 
-void BUTTON(const char* name, double col, double row, const char* caption, ui::Action action) {
+void define_button(const char* name, double col, double row, const char* caption,
+                   ui::Action action) {
   ui::define_owner_button(P, {.name = name,
                               .row = row,
                               .col = col,
@@ -87,7 +88,7 @@ void BUTTON(const char* name, double col, double row, const char* caption, ui::A
                               .on_click = std::move(action)});
 }
 
-void DEFINESHIP() {
+void define_ship_panel() {
   const double course = AMAN[1].num(), speed = AMAN[2].num();
   ui::define_window({.name = P,
                      .row = 50,
@@ -102,11 +103,11 @@ void DEFINESHIP() {
   const ui::Font arial12b{"Arial", 12, true}, course18{"Courier New", 18, true, true},
       course16{"Courier New", 16, true, true};
   LBLBOX("lblBRu", 20, 15, 220, 205, 1, {WHITE, WHITE});
-  LABEL("lblZ1", 40, 30, 135, 24, "C o u r s e", arial12b, BLACK, BLACK, true, false);
-  LABEL("lblCurs", 30, 60, 115, 30, base::number_to_text(course, 5, 1), course18, READOUT,
-        {64, 96, 64}, false, true);
-  LABEL("lblSetC", 30, 95, 95, 30, base::number_to_text(course, 5, 1), course16, SETRED,
-        {96, 64, 64}, false, true);
+  define_panel_label("lblZ1", 40, 30, 135, 24, "C o u r s e", arial12b, BLACK, BLACK, true, false);
+  define_panel_label("lblCurs", 30, 60, 115, 30, base::number_to_text(course, 5, 1), course18,
+                     READOUT, {64, 96, 64}, false, true);
+  define_panel_label("lblSetC", 30, 95, 95, 30, base::number_to_text(course, 5, 1), course16,
+                     SETRED, {96, 64, 64}, false, true);
   ui::define_spinner(P, {.name = "spnSetC",
                          .row = 95,
                          .col = 125,
@@ -118,8 +119,8 @@ void DEFINESHIP() {
                          .step = 1,
                          .wrap = true,
                          .font = {"Arial", 2},
-                         .on_change = SETCSPIN});
-  BUTTON("cmdSetC", 155, 70, "Set", SETCOURSE);
+                         .on_change = show_set_course});
+  define_button("cmdSetC", 155, 70, "Set", set_course);
   const double rucols[] = {30, 58, 88, 115};
   for (int i = 0; i < 4; ++i)
     ui::define_label(P, {.name = "lblRu" + std::to_string(i + 1),
@@ -141,14 +142,14 @@ void DEFINESHIP() {
                         .ticks = true,
                         .back = GREY,
                         .on_change = CHANGERU});
-  LABEL("lblInd", 30, 195, 115, 15, "\u00E7 \u00E8", {"WingDings", 12}, INDGREY, INDGREY, true,
-        false);
-  BUTTON("cmdAvto", 155, 155, "Auto", SETAVTO);
+  define_panel_label("lblInd", 30, 195, 115, 15, "\u00E7 \u00E8", {"WingDings", 12}, INDGREY,
+                     INDGREY, true, false);
+  define_button("cmdAvto", 155, 155, "Auto", SETAVTO);
 
   LBLBOX("lblBTel", 240, 15, 500, 205, 1, {BLACK, BLACK});
-  LABEL("lblZ2", 40, 250, 135, 24, "S p e e d", arial12b, BLACK, BLACK, true, false);
-  LABEL("lblV", 60, 280, 100, 30, base::number_to_text(speed, 4, 1), course18, READOUT,
-        {64, 96, 64}, false, true);
+  define_panel_label("lblZ2", 40, 250, 135, 24, "S p e e d", arial12b, BLACK, BLACK, true, false);
+  define_panel_label("lblV", 60, 280, 100, 30, base::number_to_text(speed, 4, 1), course18, READOUT,
+                     {64, 96, 64}, false, true);
   ui::define_slider(P, {.name = "SldTel",
                         .row = 330,
                         .col = 40,
@@ -172,16 +173,16 @@ void DEFINESHIP() {
                        .fore = {220, 220, 220},
                        .transparent = true});
   for (int i = 1; i <= 6; ++i)
-    LABEL(("lblTel" + std::to_string(i)).c_str(), 90, 330 + 25 * (i - 1), 90, 25,
-          AV[std::size_t(i - 1)][0].text(), {"Times", 12}, BLACK, GREY, false, false,
-          [i] { TELCLICK(i); });
+    define_panel_label(("lblTel" + std::to_string(i)).c_str(), 90, 330 + 25 * (i - 1), 90, 25,
+                       AV[std::size_t(i - 1)][0].text(), {"Times", 12}, BLACK, GREY, false, false,
+                       [i] { telegraph_click(i); });
   ui::define_timer(P,
                    {.name = "TmrShip", .interval_ms = 1000, .enabled = true, .on_tick = TIMERSHIP});
 }
 
 }  // namespace
 
-void SHIPTABLE() {
+void fill_telegraph_table() {
   if (!AV.empty()) return;
   AV = {{"Full Sea", 18.0, 0.5}, {"Full", 15.0, 0.4},     {"Half", 12.0, 0.3},
         {"Slow", 9.0, 0.2},      {"Dead Slow", 6.0, 0.1}, {"STOP", 0.0, 0.0}};
@@ -189,7 +190,7 @@ void SHIPTABLE() {
 
 void INITSHIP() {
   ui::CallFrame frame("INITSHIP");
-  SHIPTABLE();
+  fill_telegraph_table();
   const double course = AMAN[1].num(), speed = AMAN[2].num();
   VALTEL = 0;
   for (std::size_t i = 0; i < AV.size(); ++i)
@@ -198,15 +199,15 @@ void INITSHIP() {
       break;
     }
   if (ui::window_exists(P)) {
-    SETCAPTION("lblCurs", base::number_to_text(course, 5, 1));
-    SETCAPTION("lblSetC", base::number_to_text(course, 5, 1));
+    set_caption("lblCurs", base::number_to_text(course, 5, 1));
+    set_caption("lblSetC", base::number_to_text(course, 5, 1));
     ui::set_property(P, "spnSetC", "Value", std::round(course * 10));
     CHANGETEL(0);
-    SETCAPTION("lblV", base::number_to_text(speed, 4, 1));
+    set_caption("lblV", base::number_to_text(speed, 4, 1));
     ui::set_property(P, "SldTel", "Value", VALTEL);
     return;
   }
-  DEFINESHIP();
+  define_ship_panel();
   ui::set_property(P, "sldRu", "Enabled", false);
   CHANGETEL(0);
   ui::show_window_without_waiting(P);
@@ -217,16 +218,16 @@ void INITSHIP() {
 
 void TIMERSHIP() {
   ui::CallFrame frame("TIMERSHIP");
-  SHIPTABLE();
+  fill_telegraph_table();
   ui::set_property(P, "TmrShip", "Enabled", false);
   if (ui::control_exists(RADARWIN, "lblManeuv"))
     ui::set_property(RADARWIN, "lblManeuv", "Caption",
                      LSETCURS || LSETV ? std::string("Maneuvering") : std::string());
-  const int p = LEVER();
+  const int p = lever_position();
   double c = AMAN[1].num();
   if (LAVTO) {
     if (LSETCURS) {
-      const double r = TELRATE(p), s = VALUE("spnSetC") / 10;
+      const double r = telegraph_rate(p), s = value_of("spnSetC") / 10;
       LSETCURS1 = true;
       bool reached = false;
       if (s == c) {
@@ -257,17 +258,17 @@ void TIMERSHIP() {
         LSETCURS = false;
       }
       AMAN[1] = c;
-      SETCAPTION("lblCurs", base::trim(base::number_to_text(c, 5, 1)));
+      set_caption("lblCurs", base::trim(base::number_to_text(c, 5, 1)));
     }
   } else {
-    const int d = int(std::lround(VALUE("sldRu")));
+    const int d = int(std::lround(value_of("sldRu")));
     if (d == 0) {
       LSETCURS = false;
       LSETCURS1 = false;
     } else {
       LSETCURS = true;
       LSETCURS1 = true;
-      const double s = TELRATE(p) * d;
+      const double s = telegraph_rate(p) * d;
       if (s < 0) {
         c += s;
         if (c < 0) c = 360 + s;
@@ -276,12 +277,12 @@ void TIMERSHIP() {
         if (c > 360) c = s;
       }
       AMAN[1] = c;
-      SETCAPTION("lblCurs", base::trim(base::number_to_text(c, 5, 1)));
+      set_caption("lblCurs", base::trim(base::number_to_text(c, 5, 1)));
     }
   }
   if (LSETV) {
     double v = AMAN[2].num();
-    const double target = TELSPEED(p);
+    const double target = telegraph_speed(p);
     bool up;
     if (VALTEL > p)
       up = true;
@@ -307,7 +308,7 @@ void TIMERSHIP() {
       }
     }
     AMAN[2] = v;
-    SETCAPTION("lblV", base::trim(base::number_to_text(v, 4, 1)));
+    set_caption("lblV", base::trim(base::number_to_text(v, 4, 1)));
   }
   ui::set_property(P, "TmrShip", "Enabled", true);
 }
@@ -315,7 +316,7 @@ void TIMERSHIP() {
 void CHANGERU() {
   ui::CallFrame frame("CHANGERU");
   if (!ui::control_exists(P, "sldRu")) return;
-  const int d = int(std::lround(VALUE("sldRu")));
+  const int d = int(std::lround(value_of("sldRu")));
   base::Colour cells[4] = {WHITE, WHITE, WHITE, WHITE};
   if (d <= -1) cells[1] = RED;
   if (d <= -2) cells[0] = RED;
@@ -327,7 +328,7 @@ void CHANGERU() {
 
 void CHANGETEL(int order) {
   ui::CallFrame frame("CHANGETEL");
-  const int p = LEVER();
+  const int p = lever_position();
   if (order != 0 && p != VALTEL) LSETV = true;
   for (int i = 1; i <= 6; ++i)
     ui::set_property(P, "lblTel" + std::to_string(i), "BackColor", i == p ? WHITE : GREY);

@@ -4,7 +4,7 @@
 #include "radar/radar.h"
 
 // Fills the engine telegraph table AV (fastest first) when it is empty.
-void SHIPTABLE();
+void fill_telegraph_table();
 // One step of the own ship's course and speed: the panel's one-second tick.
 void TIMERSHIP();
 // order 0 repaints the telegraph only; any other number gives a telegraph order.

@@ -34,7 +34,7 @@ bool LSETCURS1 = false;
 bool LSETV = false;
 std::string MAIHANDLE;
 
-void RADARSTATE(const std::string& exercise, const std::string& trainee) {
+void radar_state(const std::string& exercise, const std::string& trainee) {
   IDEXES = exercise;
   CFIO = trainee;
   LSTART = false;

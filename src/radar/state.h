@@ -52,4 +52,4 @@ inline const Colour ACLRNKD{128, 128, 64};
 inline const Colour ACLRKURS{230, 230, 180};
 
 // Sets the whole section state to its values at entry.
-void RADARSTATE(const std::string& exercise, const std::string& trainee);
+void radar_state(const std::string& exercise, const std::string& trainee);

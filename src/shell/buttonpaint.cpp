@@ -44,7 +44,7 @@ const ButtonSkin* FINDSKIN(const ui::ButtonRecord& b) {
 
 // A skin whose key is not in the list in force (a section replaced the list
 // while the skin's window stayed open) falls back to the first scheme.
-const ButtonScheme& FINDSCHEME(const ButtonSkin* skin) {
+const ButtonScheme& find_scheme(const ButtonSkin* skin) {
   if (AOBCLR.empty()) return kNoScheme;
   if (skin)
     for (const ButtonScheme& scheme : AOBCLR)
@@ -52,7 +52,7 @@ const ButtonScheme& FINDSCHEME(const ButtonSkin* skin) {
   return AOBCLR.front();
 }
 
-void FILLBUTTON(ui::Surface& s, const ButtonScheme& sc, bool hot, int w, int h) {
+void fill_button(ui::Surface& s, const ButtonScheme& sc, bool hot, int w, int h) {
   const Colour from = hot ? sc.hfrom : sc.nfrom;
   const Colour to = hot ? sc.hto : sc.nto;
   switch (sc.fill) {
@@ -75,14 +75,14 @@ void FILLBUTTON(ui::Surface& s, const ButtonScheme& sc, bool hot, int w, int h) 
   }
 }
 
-void BORDERBUTTON(ui::Surface& s, const ButtonScheme& sc, bool hot, int w, int h) {
+void border_button(ui::Surface& s, const ButtonScheme& sc, bool hot, int w, int h) {
   const Colour pen = hot ? sc.hborder : sc.nborder;
   // The ring lies just outside the button, on the window behind it.
   if (sc.border == 1) s.outline_rect(-1, -1, w + 1, h + 1, pen);
   if (sc.border == 2) s.outline_round_rect(-1, -1, w + 1, h + 1, 8, 8, pen);
 }
 
-ui::Picture LOADOWNPICTURE(const ui::ButtonRecord& b) {
+ui::Picture load_own_picture(const ui::ButtonRecord& b) {
   if (b.picture_name.empty()) return nullptr;
   return b.picture_is_icon ? ui::load_icon(b.picture_name) : ui::load_bitmap(b.picture_name);
 }
@@ -91,7 +91,7 @@ struct Metrics {
   double w, h, pw, ph, n, ht, ascent, descent;
 };
 
-Placement ADJUSTLAYOUT(const Metrics& m, bool has_picture, bool vertical, Look look) {
+Placement adjust_layout(const Metrics& m, bool has_picture, bool vertical, Look look) {
   Placement p;
   if (!has_picture) return p;
   p.picture = p.stretch = true;
@@ -102,8 +102,8 @@ Placement ADJUSTLAYOUT(const Metrics& m, bool has_picture, bool vertical, Look l
   return p;
 }
 
-Placement VERTICALLAYOUT(const Metrics& m, bool has_picture, bool has_caption, bool text_above,
-                         Look look) {
+Placement vertical_layout(const Metrics& m, bool has_picture, bool has_caption, bool text_above,
+                          Look look) {
   Placement p;
   p.picture = has_picture;
   p.caption = has_caption;
@@ -135,8 +135,8 @@ Placement VERTICALLAYOUT(const Metrics& m, bool has_picture, bool has_caption, b
   return p;
 }
 
-Placement PLAINLAYOUT(const Metrics& m, bool has_picture, bool has_caption, bool text_left,
-                      Look look) {
+Placement plain_layout(const Metrics& m, bool has_picture, bool has_caption, bool text_left,
+                       Look look) {
   Placement p;
   p.picture = has_picture;
   p.caption = has_caption;
@@ -199,17 +199,17 @@ int OWNBUTTONPAINT(ui::DrawRequest& req) {
   const ui::FontMetrics fm = s.font_metrics();
 
   const ButtonSkin* skin = FINDSKIN(b);
-  const ButtonScheme& scheme = FINDSCHEME(skin);
+  const ButtonScheme& scheme = find_scheme(skin);
 
   // A pressed button keeps what its last paint showed; only the caption moves.
   if (!pressed) {
-    FILLBUTTON(s, scheme, b.hot, w, h);
+    fill_button(s, scheme, b.hot, w, h);
     b.text_colour = b.hot ? scheme.htext : scheme.ntext;
     if (skin) {
       b.picture = nullptr;  // freed before its successor loads; pictures are never cached
-      b.picture = b.hot ? ui::load_bitmap(skin->hotpicture) : LOADOWNPICTURE(b);
+      b.picture = b.hot ? ui::load_bitmap(skin->hotpicture) : load_own_picture(b);
     }
-    BORDERBUTTON(s, scheme, b.hot, w, h);
+    border_button(s, scheme, b.hot, w, h);
   }
 
   s.set_text_colour(b.text_colour);
@@ -224,11 +224,11 @@ int OWNBUTTONPAINT(ui::DrawRequest& req) {
 
   Placement p;
   if (b.layout & ui::kLayoutAdjust)
-    p = ADJUSTLAYOUT(m, has_picture, vertical, look);
+    p = adjust_layout(m, has_picture, vertical, look);
   else if (vertical)
-    p = VERTICALLAYOUT(m, has_picture, has_caption, b.layout & ui::kLayoutTextAbove, look);
+    p = vertical_layout(m, has_picture, has_caption, b.layout & ui::kLayoutTextAbove, look);
   else
-    p = PLAINLAYOUT(m, has_picture, has_caption, b.layout & ui::kLayoutTextLeft, look);
+    p = plain_layout(m, has_picture, has_caption, b.layout & ui::kLayoutTextLeft, look);
 
   if (p.picture) {
     if (look == Look::disabled)

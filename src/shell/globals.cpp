@@ -13,12 +13,12 @@ std::vector<ButtonScheme> AOBCLR;
 std::vector<ButtonSkin> AOBUTTON;
 int NHWIN = 0;
 
-ButtonScheme STARTSCHEME() {
+ButtonScheme start_scheme() {
   Colour from{72, 98, 98}, to{99, 133, 133};
   return {0, 3, from, to, from, to, CLRTIT, CLRTIT, 2, CLRTIT, {255, 255, 255}};
 }
 
-ButtonScheme SECTIONSCHEME() {
+ButtonScheme section_scheme() {
   Colour flat{99, 133, 133};
   Colour border = ACLR.size() > 1 ? ACLR[1] : Colour{132, 164, 164};
   Colour hotborder = ACLR.size() > 2 ? ACLR[2] : Colour{99, 133, 133};

@@ -39,5 +39,5 @@ extern std::vector<ButtonSkin> AOBUTTON;
 extern int NHWIN;
 
 // The schemes that several sections share.
-ButtonScheme STARTSCHEME();
-ButtonScheme SECTIONSCHEME();
+ButtonScheme start_scheme();
+ButtonScheme section_scheme();

@@ -14,18 +14,18 @@ struct Point {
   double row, col;
 };
 
-Point ALONG(double row, double col, double radians, double d) {
+Point point_along(double row, double col, double radians, double d) {
   return {row - d * std::cos(radians), col + d * std::sin(radians)};
 }
 
 // Characters from position from (1-based), as many as there are up to count.
-std::string_view PART(std::string_view s, std::size_t from, std::size_t count) {
+std::string_view part_of(std::string_view s, std::size_t from, std::size_t count) {
   if (from > s.size()) return {};
   return s.substr(from - 1, count);
 }
 
 // Rank of a value's kind, so that a column of mixed kinds still sorts safely.
-int KIND(const base::Value& v) {
+int kind_of(const base::Value& v) {
   if (v.is_bool()) return 1;
   if (v.is_number()) return 2;
   if (v.is_text()) return 3;
@@ -36,8 +36,8 @@ int KIND(const base::Value& v) {
 // -1, 0 or 1. Texts compare byte by byte, a text before a longer one that begins
 // with it; treating that pair as unequal in both directions keeps the order strict
 // and weak, which the sort relies on.
-int COMPAREVALUES(const base::Value& a, const base::Value& b) {
-  const int ka = KIND(a), kb = KIND(b);
+int compare_values(const base::Value& a, const base::Value& b) {
+  const int ka = kind_of(a), kb = kind_of(b);
   if (ka != kb) return ka < kb ? -1 : 1;
   switch (ka) {
     case 1:
@@ -64,7 +64,7 @@ int COMPAREVALUES(const base::Value& a, const base::Value& b) {
 }
 
 // A column the row does not have reads as no value.
-const base::Value& CELL(const base::Array& row, int column) {
+const base::Value& cell_of(const base::Array& row, int column) {
   static const base::Value none;
   if (column < 1 || static_cast<std::size_t>(column) > row.size()) return none;
   return row[column - 1];
@@ -76,12 +76,12 @@ base::Array VEKTOR(double row, double col, double angle, double value, double sc
                    base::Colour pen, int width, int mode, const std::string& window) {
   const double len = value * scale;
   const double a = std::fmod(angle, 360.0) * std::numbers::pi / 180.0;
-  const Point end = ALONG(row, col, a, len);
+  const Point end = point_along(row, col, a, len);
   if (mode > 0) ui::draw_line_stored(window, row, col, end.row, end.col, pen, width);
   if (mode == 2) {
-    const Point p15 = ALONG(row, col, a, len - 15);
-    const Point p10 = ALONG(row, col, a, len - 10);
-    const Point p5 = ALONG(row, col, a, len - 5);
+    const Point p15 = point_along(row, col, a, len - 15);
+    const Point p10 = point_along(row, col, a, len - 10);
+    const Point p5 = point_along(row, col, a, len - 5);
     ui::draw_line_stored(window, p15.row, p15.col, p10.row, p10.col, pen, width + 2);
     ui::draw_line_stored(window, p10.row, p10.col, p5.row, p5.col, pen, width + 2);
   }
@@ -91,17 +91,17 @@ base::Array VEKTOR(double row, double col, double angle, double value, double sc
 int TIME2SEC(const std::string& clock) {
   const std::string_view s = clock;
   const std::string_view last = s.size() < 2 ? s : s.substr(s.size() - 2);
-  return static_cast<int>(base::text_number_value(PART(s, 1, 2)) * 3600 +
-                          base::text_number_value(PART(s, 4, 2)) * 60 +
+  return static_cast<int>(base::text_number_value(part_of(s, 1, 2)) * 3600 +
+                          base::text_number_value(part_of(s, 4, 2)) * 60 +
                           base::text_number_value(last));
 }
 
 std::vector<base::Array>& ASORTA(std::vector<base::Array>& rows, int column, int tie) {
   std::stable_sort(rows.begin(), rows.end(),
                    [column, tie](const base::Array& x, const base::Array& y) {
-                     const int c = COMPAREVALUES(CELL(x, column), CELL(y, column));
+                     const int c = compare_values(cell_of(x, column), cell_of(y, column));
                      if (c != 0 || tie < 1) return c < 0;
-                     return COMPAREVALUES(CELL(x, tie), CELL(y, tie)) < 0;
+                     return compare_values(cell_of(x, tie), cell_of(y, tie)) < 0;
                    });
   return rows;
 }

@@ -13,13 +13,13 @@
 namespace {
 
 // Makes a folder current, creating it when it cannot be made current.
-void ENSUREFOLDER(const std::string& folder) {
+void ensure_folder(const std::string& folder) {
   if (ui::change_folder(folder) != 0) ui::make_folder(folder);
 }
 
 // The desktop's program for help files, else the viewer the program is installed with;
 // a help that cannot be shown says why instead of doing nothing.
-void OPENHELP() {
+void open_help() {
   std::string why = ui::open_document("Orvex.chm", "application/vnd.ms-htmlhelp", {"xchm"});
   if (!why.empty()) MSG2(CNAMEAPP, "Справка не может быть показана:\r\n" + why + ".");
 }
@@ -43,9 +43,9 @@ void MAIN() {
   if (PATHAPP == "/") PATHAPP = "";
 
   PATHSTD = PATHAPP + "/MVR/";
-  ENSUREFOLDER(PATHSTD);
+  ensure_folder(PATHSTD);
   PATHEXERC = PATHAPP + "/EXERCISE/";
-  ENSUREFOLDER(PATHEXERC);
+  ensure_folder(PATHEXERC);
 
   // The scratch folder is private to the user; a foreign or linked one is never used.
   std::string root = ui::temp_folder();
@@ -72,7 +72,7 @@ void MAIN() {
   AOBUTTON.clear();
   CLRWIN = {134, 166, 166};
   ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  AOBCLR = {STARTSCHEME()};
+  AOBCLR = {start_scheme()};
   NHWIN = 220;
 
   ui::set_button_painter([](ui::DrawRequest& req) { return OWNBUTTONPAINT(req); });
@@ -138,7 +138,7 @@ void MAIN() {
   button("TitbtnA", 50, "Анализ маневрирования", [] { ANALIZMAN(); });
   button("TitbtnP", 75, "Маневренный планшет", [] { STARTRAZDEL(3); });
   button("TitbtnT", 100, "Экспресс-тестирование", [] { STARTRAZDEL(4); });
-  button("TitbtnS", 125, "Описание программы", [] { OPENHELP(); });
+  button("TitbtnS", 125, "Описание программы", [] { open_help(); });
   button("TitbtnC", 150, "Завершение работы", [] { RELEASEAPP(); });
 
   const std::string site = "orvex.example.org";
@@ -179,7 +179,7 @@ void STARTRAZDEL(int section) {
     default:
       break;
   }
-  AOBCLR = {STARTSCHEME()};
+  AOBCLR = {start_scheme()};
   ui::set_property("WinSpl", "", "Width", 520);
   ui::set_property("WinSpl", "", "Height", NHWIN);
   ui::drain_message_queue();

@@ -450,10 +450,17 @@ class Hyperlink : public Control {
     col = spec.col;
     width = spec.width;
     height = spec.height;
+    if (width <= 0) fit();  // sized to its text
     std::string win = w->name(), name = spec.name, url = spec.url;
     widget_->clicked = [win, name, url] { run_action(win, name, [url] { shell_open(url); }); };
   }
   QWidget* widget() const override { return widget_; }
+  void fit() {
+    QFontMetrics m(qfont(widget_->spec.font));
+    QRect r = m.boundingRect(display_text(widget_->spec.font, widget_->spec.text));
+    width = r.width() + 2;
+    height = m.height();
+  }
   const Properties& properties() const override {
     static const Properties table = [] {
       Properties t;

@@ -96,6 +96,7 @@ struct DropDownSpec {
   Font font;
   Colour back{255, 255, 255}, fore{0, 0, 0};
   Action on_change;
+  Action on_got_focus, on_lost_focus;
 };
 
 struct ListBoxSpec {
@@ -114,8 +115,9 @@ struct TextFieldSpec {
   Font font;
   Colour back{255, 255, 255}, fore{0, 0, 0};
   bool border = true;
-  bool upper = false;  // letters turned to upper case as typed
-  int max_length = 0;  // 0: no limit
+  bool upper = false;     // letters turned to upper case as typed
+  int max_length = 0;     // 0: no limit
+  bool password = false;  // masking characters shown instead of the text
   Action on_got_focus, on_lost_focus;
 };
 

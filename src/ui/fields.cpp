@@ -53,6 +53,7 @@ class DropDown : public Control {
     // "activated" comes only from the user and also when the shown item is picked again.
     if (Action change = bound(w, spec.name, spec.on_change))
       QObject::connect(box_, &QComboBox::activated, box_, [change](int) { change(); });
+    watch_focus(box_, w, spec.name, spec.on_got_focus, spec.on_lost_focus);
   }
   QWidget* widget() const override { return box_; }
   Value call(const std::string& method, const Array& args) override {
@@ -86,6 +87,9 @@ class DropDown : public Control {
           });
       t.add("Text", [=](const Control& c) { return Value(us(box(c)->currentText())); });
       t.add("ListCount", [=](const Control& c) { return Value(box(c)->count()); });
+      t.add(
+          "BackColor", [=](const Control& c) { return Value(input_back(box(c))); },
+          [=](Control& c, const Value& v) { set_input_back(box(c), v.colour()); });
       return t;
     }();
     return table;
@@ -187,6 +191,7 @@ class TextField : public Control {
     style(edit_, spec.font, spec.back, spec.fore);
     edit_->setFrame(spec.border);
     if (spec.max_length > 0) edit_->setMaxLength(spec.max_length);
+    if (spec.password) edit_->setEchoMode(QLineEdit::Password);
     edit_->setText(qs(spec.upper ? base::upper(spec.text) : spec.text));
     if (spec.upper) {
       QObject::connect(edit_, &QLineEdit::textEdited, edit_, [e = edit_](const QString& t) {
@@ -215,6 +220,15 @@ class TextField : public Control {
       auto set = [=](Control& c, const Value& v) { edit(c)->setText(qs(v.text())); };
       t.add("Value", text, set);
       t.add("Text", text, set);
+      t.add(
+          "BackColor", [=](const Control& c) { return Value(input_back(edit(c))); },
+          [=](Control& c, const Value& v) { set_input_back(edit(c), v.colour()); });
+      t.add(
+          "CARETPOS", [=](const Control& c) { return Value(edit(c)->cursorPosition()); },
+          [=](Control& c, const Value& v) { edit(c)->setCursorPosition(int(v.num())); });
+      t.add("Password",
+            [=](const Control& c) { return Value(edit(c)->echoMode() == QLineEdit::Password); });
+      t.add("MaxLength", [=](const Control& c) { return Value(edit(c)->maxLength()); });
       return t;
     }();
     return table;

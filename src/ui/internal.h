@@ -46,8 +46,15 @@ class Properties {
   Properties& inherit(const Properties& base);
   const std::pair<Getter, Setter>* find(const std::string& name) const;
 
+  // Properties addressed with an index (a grid's "ITEM" with a row number).
+  using IndexedGetter = std::function<Array(const Control&, int)>;
+  using IndexedSetter = std::function<void(Control&, int, const Array&)>;
+  Properties& add_indexed(const std::string& name, IndexedGetter get, IndexedSetter set = nullptr);
+  const std::pair<IndexedGetter, IndexedSetter>* find_indexed(const std::string& name) const;
+
  private:
   std::unordered_map<std::string, std::pair<Getter, Setter>> entries_;
+  std::unordered_map<std::string, std::pair<IndexedGetter, IndexedSetter>> indexed_;
 };
 
 class Control {
@@ -188,6 +195,13 @@ Window* top_window_of(QWidget* w);
 // the point is not over one of its controls that takes clicks; null otherwise.
 Window* own_area_at(const QPoint& global);
 
+// Input controls: got-focus and lost-focus actions run for the (window, control) of
+// the widget, and the background ("BackColor") lives in the widget's palette.
+void watch_focus(QWidget* widget, Window* window, const std::string& control, const Action& got,
+                 const Action& lost);
+void set_input_back(QWidget* widget, Colour back);
+Colour input_back(const QWidget* widget);
+void style_input(QWidget* widget, const Font& font, Colour back, Colour fore);
 // Puts a shown top-level in front of the windows of its band (ordinary, topmost, modal)
 // and keeps every higher band above it.
 void bring_to_front(QWidget* top_level);

@@ -13,7 +13,19 @@ Properties& Properties::add(const std::string& name, Getter get, Setter set) {
 
 Properties& Properties::inherit(const Properties& base) {
   for (auto& [k, v] : base.entries_) entries_.emplace(k, v);
+  for (auto& [k, v] : base.indexed_) indexed_.emplace(k, v);
   return *this;
+}
+
+Properties& Properties::add_indexed(const std::string& name, IndexedGetter get, IndexedSetter set) {
+  indexed_[key_of(name)] = {std::move(get), std::move(set)};
+  return *this;
+}
+
+const std::pair<Properties::IndexedGetter, Properties::IndexedSetter>* Properties::find_indexed(
+    const std::string& name) const {
+  auto it = indexed_.find(key_of(name));
+  return it == indexed_.end() ? nullptr : &it->second;
 }
 
 const std::pair<Properties::Getter, Properties::Setter>* Properties::find(
@@ -193,6 +205,13 @@ auto with_property(const std::string& window, const std::string& control, const 
   return f(*c, *entry);
 }
 
+Control& control_of(const std::string& window, const std::string& control) {
+  Window* w = Registry::get().window_or_throw(window);
+  Control* c = w->find(control);
+  if (!c) throw std::runtime_error("Control '" + control + "' is not defined in '" + window + "'");
+  return *c;
+}
+
 }  // namespace
 
 Value get_property(const std::string& window, const std::string& control, const std::string& name) {
@@ -207,6 +226,26 @@ void set_property(const std::string& window, const std::string& control, const s
     entry.second(c, value);
     return 0;
   });
+}
+
+Array get_property_at(const std::string& window, const std::string& control,
+                      const std::string& name, int index) {
+  Control& c = control_of(window, control);
+  const auto* entry = c.properties().find_indexed(name);
+  if (!entry)
+    throw std::runtime_error("Property '" + name + "' with an index is not known for '" + window +
+                             "." + control + "'");
+  return entry->first(c, index);
+}
+
+void set_property_at(const std::string& window, const std::string& control, const std::string& name,
+                     int index, const Array& value) {
+  Control& c = control_of(window, control);
+  const auto* entry = c.properties().find_indexed(name);
+  if (!entry || !entry->second)
+    throw std::runtime_error("Property '" + name + "' with an index cannot be set for '" + window +
+                             "." + control + "'");
+  entry->second(c, index, value);
 }
 
 Value call_method(const std::string& window, const std::string& control, const std::string& name,

@@ -91,5 +91,7 @@ void set_balloon_tooltips();
 
 // Test seams.
 void set_executable_path_for_tests(const std::string& path);
+// The screen size reported from now on; 0 x 0 gives the primary screen's again.
+void set_screen_size_for_tests(int width, int height);
 
 }  // namespace ui

@@ -69,6 +69,9 @@ std::vector<Window*> Registry::windows() const {
 void run_action(const std::string& window, const std::string& control, const Action& action) {
   if (!action) return;
   auto& reg = Registry::get();
+  // A released window's widgets may still see queued events (focus, activation) until
+  // they are deleted; their actions no longer run.
+  if (!window.empty() && !reg.window(window)) return;
   reg.contexts.push_back({window, control});
   run_guarded(action);
   reg.contexts.pop_back();
@@ -124,6 +127,7 @@ void run_alt_f4(Window* w) {
 
 Window::Window(const WindowSpec& s, QWidget* owner) : QWidget(owner), spec(s), name_(s.name) {
   Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+  if (s.caption) flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (s.topmost) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -367,18 +371,15 @@ void drain_message_queue() {
 }
 
 namespace {
-Size& screen_size_for_tests() {
-  static Size size;
-  return size;
+Size g_screen_override;
 }
-}  // namespace
 
-void set_screen_size_for_tests(Size size) {
-  screen_size_for_tests() = size;
+void set_screen_size_for_tests(int width, int height) {
+  g_screen_override = {width, height};
 }
 
 Size screen_size() {
-  if (Size t = screen_size_for_tests(); t.width > 0 && t.height > 0) return t;
+  if (g_screen_override.width > 0) return g_screen_override;
   QScreen* s = QGuiApplication::primaryScreen();
   if (!s) return {1024, 768};
   return {s->geometry().width(), s->geometry().height()};

@@ -23,9 +23,11 @@ struct WindowSpec {
   Colour back{192, 192, 192};
   std::string icon;  // bitmap/icon resource name; empty for none
   bool topmost = false;
-  bool modal = false;  // the program's other windows take no input while it is open
-  bool main = false;   // the application's main window; others are owned by it
+  bool modal = false;    // the program's other windows take no input while it is open
+  bool main = false;     // the application's main window; others are owned by it
+  bool caption = false;  // the window system's caption bar with the title, no system menu
   Action on_init, on_release, on_click;
+  std::function<void(int)> on_menu_command;  // the command of a chosen menu item
 };
 
 void define_window(const WindowSpec& spec);
@@ -49,8 +51,6 @@ struct Size {
   int width = 0, height = 0;
 };
 Size screen_size();
-// Test seam: the screen size that screen_size() reports; {0, 0} gives the real one back.
-void set_screen_size_for_tests(Size size);
 
 // Properties and methods by name; control "" addresses the window itself.
 Value get_property(const std::string& window, const std::string& control, const std::string& name);
@@ -58,6 +58,11 @@ void set_property(const std::string& window, const std::string& control, const s
                   const Value& value);
 Value call_method(const std::string& window, const std::string& control, const std::string& name,
                   const Array& args = {});
+// Properties addressed with an index, whose values are arrays (a grid's "ITEM").
+Array get_property_at(const std::string& window, const std::string& control,
+                      const std::string& name, int index);
+void set_property_at(const std::string& window, const std::string& control, const std::string& name,
+                     int index, const Array& value);
 bool control_exists(const std::string& window, const std::string& control);
 void set_focus(const std::string& window, const std::string& control);
 

@@ -52,7 +52,7 @@ class AnalysisTest : public QObject {
  private slots:
   void initTestCase() { settings("analysis"); }
   void init() { clear_logs(); }
-  void cleanup() { ui::set_screen_size_for_tests({}); }
+  void cleanup() { ui::set_screen_size_for_tests(0, 0); }
 
   void size_rule_data() {
     QTest::addColumn<int>("sw");
@@ -69,7 +69,7 @@ class AnalysisTest : public QObject {
     QFETCH(int, sh);
     QFETCH(int, width);
     QFETCH(int, height);
-    ui::set_screen_size_for_tests({sw, sh});
+    ui::set_screen_size_for_tests(sw, sh);
     double w = 0, h = 0;
     with_analysis([&] {
       w = ui::get_property(kPlan, "", "Width").num();

@@ -43,7 +43,7 @@ class DetailsTest : public QObject {
  private slots:
   void initTestCase() {
     settings("details");
-    ui::set_screen_size_for_tests({1024, 768});
+    ui::set_screen_size_for_tests(1024, 768);
   }
   void init() { clear_logs(); }
 

@@ -103,7 +103,7 @@ class ReplayTest : public QObject {
  private slots:
   void initTestCase() {
     settings("replay");
-    ui::set_screen_size_for_tests({1280, 1024});
+    ui::set_screen_size_for_tests(1280, 1024);
   }
   void init() { clear_logs(); }
 

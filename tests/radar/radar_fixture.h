@@ -21,7 +21,7 @@ inline const char* const kWin = "WinMain";
 
 // One exercise "T1" with target 1 at 10 degrees, 8 miles, and its order at the start.
 inline void exercise_tables(double course, double speed) {
-  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
+  tables::create_and_use("mem:EXES", exes_fields(), "EXES");
   tables::append_blank();
   tables::field_put("ID_EXES", "T1");
   tables::field_put("EXES_", "  Встречные курсы");
@@ -30,7 +30,7 @@ inline void exercise_tables(double course, double speed) {
   tables::field_put("PEL_1", 10.0);
   tables::field_put("DIST_1", 8.0);
   tables::commit();
-  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
+  tables::create_and_use("mem:EXESCEL", exescel_fields(), "EXESCEL");
   tables::append_blank();
   tables::field_put("ID_EXES", "T1");
   tables::field_put("TIME_", "00:00:00");

@@ -79,9 +79,9 @@ class Echoes : public ::testing::Test {
   }
 
   void SetUp() override {
-    RADARSTATE("T01       ", "TRAINEE");
+    radar_state("T01       ", "TRAINEE");
     g_beeps = 0;
-    ECHOBEEP = [] { ++g_beeps; };
+    echo_beep = [] { ++g_beeps; };
     ui::define_window({.name = "WinMain", .width = 1024, .height = 768, .back = ACLRBACK});
     for (const char* name : {"lblCel", "lblPel", "lblDist"})
       ui::define_label("WinMain", {.name = name, .width = 100, .height = 20, .text = ""});
@@ -118,7 +118,7 @@ class Echoes : public ::testing::Test {
 
   void TearDown() override {
     ui::release_window("WinMain");
-    ECHOBEEP = ui::warning_beep;
+    echo_beep = ui::warning_beep;
   }
 };
 

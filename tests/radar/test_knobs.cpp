@@ -25,12 +25,12 @@ namespace {
 const char* kWin = "WinMain";
 
 void exercise_tables() {
-  tables::create_and_use("mem:EXES", EXESFIELDS(), "EXES");
+  tables::create_and_use("mem:EXES", exes_fields(), "EXES");
   tables::append_blank();
   tables::field_put("ID_EXES", "K1");
   tables::field_put("EXES_", "Knobs");
   tables::commit();
-  tables::create_and_use("mem:EXESCEL", EXESCELFIELDS(), "EXESCEL");
+  tables::create_and_use("mem:EXESCEL", exescel_fields(), "EXESCEL");
 }
 
 void with_radar(std::function<void()> scenario) {

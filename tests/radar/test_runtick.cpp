@@ -74,10 +74,10 @@ void fill(const std::string& path, const std::string& alias,
 
 // The exercise tables as the selection leaves them open: EX1 has targets 1 and 3.
 void open_exercise_tables() {
-  fill("mem:EXES", "EXES", EXESFIELDS(),
+  fill("mem:EXES", "EXES", exes_fields(),
        {{"EX0", "Other", 100.0, 5.0, 10.0, 3.0, 20.0, 4.0},
         {KEY, TITLE, 45.0, 12.0, 30.0, 8.5, 0.0, 0.0, 300.4, 6.2}});
-  fill("mem:EXESCEL", "EXESCEL", EXESCELFIELDS(),
+  fill("mem:EXESCEL", "EXESCEL", exescel_fields(),
        {{"EX0", "00:00:00", 1.0, 11.0, 1.0},
         {KEY, "00:00:24", 3.0, 100.0, 16.0},
         {KEY, "01:30:00", 1.0, 1.0, 1.0},
@@ -99,7 +99,7 @@ void close_exercise_tables() {
 
 // The window's opening as RADAR does it, without its own window and loop.
 void open_section(const std::string& trainee) {
-  RADARSTATE(KEY, trainee);
+  radar_state(KEY, trainee);
   MAIHANDLE = "WinMain";
   RDRSTARTER();
 }
@@ -459,12 +459,12 @@ class RunTickTest : public QObject {
                           {"TAB\tX", "TAB_X_01.mvr"}};
     for (const Case& c : cases) {
       open_section(c.name);
-      CREATEMANEVR();
+      create_log();
       QCOMPARE(FILEMANEVR, PATHSTD + c.file);
       QVERIFY(fs::exists(FILEMANEVR));
-      WRITEMANEVR();
-      CLOSEMANEVR();
-      CLOSEMANEVR();  // a second close finds nothing to do
+      write_log_record();
+      close_log();
+      close_log();  // a second close finds nothing to do
       QVERIFY(!fs::exists(FILEMANEVR));
     }
   }
@@ -491,29 +491,29 @@ class RunTickTest : public QObject {
     }
     std::ofstream(root_ / "MVR" / "K_100.mvr") << "kept";
     open_section("K");
-    CREATEMANEVR();
+    create_log();
     QCOMPARE(FILEMANEVR, PATHSTD + "K_101.mvr");
-    CLOSEMANEVR();
+    close_log();
     for (const std::string& n : logs()) QCOMPARE(slurp(PATHSTD + n), std::string("kept"));
     QCOMPARE(logs().size(), std::size_t{100});
   }
 
   void values_that_do_not_fit_still_make_numbers() {
     open_section("FIT");
-    CREATEMANEVR();
+    create_log();
     AMAN[6] = 150.0;     // DIST_1
     AMAN[8] = -0.1;      // OV_1
     AMAN[9] = 123.6;     // ROW_1
     AMAN[10] = 12345.0;  // COL_1
     AMAN[18] = -5000.0;  // COL_2
-    WRITEMANEVR();
+    write_log_record();
     const std::string r = record_bytes(slurp(FILEMANEVR), 1);
     QCOMPARE(r.substr(9, 9), std::string(" 45.012.0"));
     QCOMPARE(r.substr(18 + 14, 4), std::string("99.9"));
     QCOMPARE(r.substr(18 + 23, 4), std::string("-0.1"));
     QCOMPARE(r.substr(18 + 27, 8), std::string(" 1249999"));
     QCOMPARE(r.substr(53 + 31, 4), std::string("-999"));
-    CLOSEMANEVR();
+    close_log();
   }
 
   void a_turn_redraws_the_heading_line_in_north_up_only() {

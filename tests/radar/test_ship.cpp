@@ -271,7 +271,7 @@ class ShipTest : public QObject {
 
  private slots:
   void initTestCase() {
-    RADARSTATE("EX1       ", "TRAINEE");
+    radar_state("EX1       ", "TRAINEE");
     ui::define_window({.name = W, .width = 1024, .height = 768});
     ui::define_label(W, {.name = "lblManeuv", .width = 100, .height = 20});
     MAIHANDLE = W;

@@ -83,7 +83,7 @@ class ButtonLookTest : public QObject {
   void cleanup() { ui::release_window(kWin); }
 
   void start_scheme_ring_turns_white_under_the_mouse() {
-    AOBCLR = {STARTSCHEME()};
+    AOBCLR = {start_scheme()};
     button("Start")->update();
     // Gradient from {72, 98, 98} at the left edge to {99, 133, 133} at the right.
     QTRY_VERIFY(near(at(36, 100), QColor(72, 98, 98)));
@@ -102,7 +102,7 @@ class ButtonLookTest : public QObject {
   }
 
   void section_scheme_lights_its_middle_when_hot() {
-    AOBCLR = {SECTIONSCHEME()};
+    AOBCLR = {section_scheme()};
     button("Section")->update();
     for (int col : {100, 160, 219}) QTRY_VERIFY(near(at(89, col), QColor(99, 133, 133)));
     QCOMPARE(at(69, 160), QColor(0, 0, 0));  // border style 0: no ring
@@ -117,7 +117,7 @@ class ButtonLookTest : public QObject {
   }
 
   void pressed_button_shifts_its_caption_over_the_last_paint() {
-    AOBCLR = {SECTIONSCHEME()};
+    AOBCLR = {section_scheme()};
     button("Section")->update();
     QTest::qWait(0);
     QImage before = ui::testing::grab(kWin).copy(100, 70, 120, 20);
@@ -140,7 +140,7 @@ class ButtonLookTest : public QObject {
   }
 
   void disabled_caption_is_engraved() {
-    AOBCLR = {SECTIONSCHEME()};
+    AOBCLR = {section_scheme()};
     ui::set_property(kWin, "Section", "Enabled", false);
     QTest::qWait(0);
     QImage img = ui::testing::grab(kWin).copy(100, 70, 120, 20);
@@ -157,10 +157,10 @@ class ButtonLookTest : public QObject {
   }
 
   void a_scheme_change_shows_at_the_next_paint() {
-    AOBCLR = {SECTIONSCHEME()};
+    AOBCLR = {section_scheme()};
     button("Start")->update();
     QTRY_VERIFY(near(at(36, 100), QColor(99, 133, 133)));
-    AOBCLR = {STARTSCHEME()};
+    AOBCLR = {start_scheme()};
     button("Start")->update();
     QTRY_VERIFY(near(at(36, 100), QColor(72, 98, 98)));
   }

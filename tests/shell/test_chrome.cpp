@@ -55,7 +55,7 @@ class ChromeTest : public QObject {
     ui::toolkit_init(argc, nullptr);
     ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
     CLRTIT = {196, 196, 196};
-    AOBCLR = {SECTIONSCHEME()};
+    AOBCLR = {section_scheme()};
     ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
   }
 

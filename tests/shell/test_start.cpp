@@ -321,7 +321,7 @@ TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
                     spy.out = &sizes;
                     w->installEventFilter(&spy);
                     QPoint at = w->pos();
-                    AOBCLR = {SECTIONSCHEME()};
+                    AOBCLR = {section_scheme()};
                     click("TitbtnP");
                     CHILD_CHECK(sizes.size() >= 2);
                     CHILD_CHECK(std::find(sizes.begin(), sizes.end(), QSize(1, 2)) != sizes.end());
