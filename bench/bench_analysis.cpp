@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -33,8 +32,8 @@ const char* const SET = "FrmSet";
 
 // A run of an hour as the radar's writer leaves it: a record every 12 seconds.
 std::string write_hour_log() {
-  RADARSTATE("HOUR      ", "BENCH HOUR");
-  CREATEMANEVR();
+  radar_state("HOUR      ", "BENCH HOUR");
+  create_log();
   for (int i = 0; i <= 300; ++i) {
     AMAN[0] = ui::seconds_to_clock(12 * i);
     AMAN[1] = std::fmod(45.0 + 0.5 * i, 360.0);
@@ -43,9 +42,9 @@ std::string write_hour_log() {
       const double v[] = {72.0 * (k + 1), 8.0 + k, 60.0 * k + 10, 6.0 + k, 200.0, 14.0, 0, 0};
       for (int j = 0; j < 8; ++j) AMAN[std::size_t(3 + 8 * k + j)] = v[j];
     }
-    WRITEMANEVR();
+    write_log_record();
   }
-  CLOSEMANEVR();
+  close_log();
   return ui::file_name_without_folder(FILEMANEVR);
 }
 

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tables::create_storage(name)->write(0,
                                       std::string_view(reinterpret_cast<const char*>(data), size));
   try {
-    const ManoeuvreLog log = READMANEVR(name);
+    const ManoeuvreLog log = read_manoeuvre_log(name);
     for (const ui::Array& row : log.rows)
       if (row.size() != 45) __builtin_trap();
   } catch (const tables::Error&) {

@@ -26,10 +26,10 @@ const Colour GROUPTEXT{96, 96, 96};
 
 // The list entry whose log the section shows: the list goes back to it when a chosen
 // log cannot be read.
-int NCHOSEN = 0;
+int chosen_entry = 0;
 
 // A symbol-font character by its code.
-std::string CHR(unsigned code) {
+std::string symbol_char(unsigned code) {
   std::string s;
   if (code < 0x80) {
     s += char(code);
@@ -40,21 +40,21 @@ std::string CHR(unsigned code) {
   return s;
 }
 
-std::string CLOCKTEXT(long long epoch) {
+std::string clock_text(long long epoch) {
   std::time_t t = static_cast<std::time_t>(epoch);
   std::tm tm{};
   localtime_r(&t, &tm);
   return ui::seconds_to_clock(tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
 }
 
-void READDIR() {
+void read_log_folder() {
   for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr")) {
-    ADIRSTD.push_back({f.name, double(f.size), ui::date_text(f.mtime), CLOCKTEXT(f.mtime), "A"});
-    ASTD.push_back(LISTLINE(f.name, f.mtime));
+    ADIRSTD.push_back({f.name, double(f.size), ui::date_text(f.mtime), clock_text(f.mtime), "A"});
+    ASTD.push_back(list_line(f.name, f.mtime));
   }
 }
 
-void DEFINEPLAN() {
+void define_plan() {
   ui::define_window({.name = PLAN,
                      .title = "",
                      .row = 0,
@@ -87,7 +87,7 @@ void DEFINEPLAN() {
                             .col = 0,
                             .width = 14,
                             .height = 14,
-                            .text = CHR(0x8C + unsigned(k - 1)),
+                            .text = symbol_char(0x8C + unsigned(k - 1)),
                             .font = {"WingDings", 12},
                             .fore = c,
                             .transparent = true,
@@ -102,9 +102,9 @@ void DEFINEPLAN() {
   ui::define_hot_key(PLAN, "Alt+F4", [] {});
 }
 
-void SETBUTTON(const char* name, double row, double col, double w, double h,
-               const std::string& caption, ui::Font font, ui::Action action,
-               const std::string& tooltip = "") {
+void set_button(const char* name, double row, double col, double w, double h,
+                const std::string& caption, ui::Font font, ui::Action action,
+                const std::string& tooltip = "") {
   ui::define_owner_button(SET, {.name = name,
                                 .row = row,
                                 .col = col,
@@ -116,7 +116,7 @@ void SETBUTTON(const char* name, double row, double col, double w, double h,
                                 .on_click = std::move(action)});
 }
 
-void GROUPTITLE(const char* name, double col, const char* text) {
+void group_title(const char* name, double col, const char* text) {
   ui::define_label(SET, {.name = name,
                          .row = 75,
                          .col = col,
@@ -126,16 +126,16 @@ void GROUPTITLE(const char* name, double col, const char* text) {
                          .autosize = true});
 }
 
-void STEPPING(bool enabled) {
+void enable_stepping(bool enabled) {
   for (const char* b : {"cmdHome", "cmdPrev", "cmdNext", "cmdEnd"})
     ui::set_property(SET, b, "Enabled", enabled);
 }
 
 // A log that cannot be read changes nothing but says so.
-bool LOADMAN(const std::string& name) {
+bool load_log(const std::string& name) {
   ManoeuvreLog log;
   try {
-    log = READMANEVR(PATHSTD + name);
+    log = read_manoeuvre_log(PATHSTD + name);
   } catch (const tables::Error&) {
     MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" + name);
     return false;
@@ -158,14 +158,14 @@ bool LOADMAN(const std::string& name) {
   return true;
 }
 
-void CHOOSEMAN() {
+void choose_log() {
   const int n = int(ui::get_property(SET, "cboMan", "Value").num());
   if (n <= 0 || std::size_t(n) > ADIRSTD.size()) return;
-  if (LOADMAN(ADIRSTD[std::size_t(n - 1)][0].text())) {
-    NCHOSEN = n;
+  if (load_log(ADIRSTD[std::size_t(n - 1)][0].text())) {
+    chosen_entry = n;
     LSHOWLINE = false;
   } else if (ui::control_exists(SET, "cboMan")) {
-    ui::set_property(SET, "cboMan", "Value", NCHOSEN);
+    ui::set_property(SET, "cboMan", "Value", chosen_entry);
   }
 }
 
@@ -179,9 +179,9 @@ void ANALIZMAN() {
     ui::show_window_without_waiting(PLAN);
     return;
   }
-  ANALYSISSTATE();
-  NCHOSEN = 0;
-  AOBCLR = {SECTIONSCHEME(),
+  analysis_state();
+  chosen_entry = 0;
+  AOBCLR = {section_scheme(),
             {1,
              4,
              CLRWIN,
@@ -194,8 +194,8 @@ void ANALIZMAN() {
              {255, 0, 0},
              ACLR.size() > 2 ? ACLR[2] : Colour{99, 133, 133}}};
   AOBUTTON = {{"FrmSetcmdStart", 1, "GAUGE2"}, {"FrmSetcmdDel", 1, "DELR2"}};
-  READDIR();
-  DEFINEPLAN();
+  read_log_folder();
+  define_plan();
   CREATEGRIDLINE();
   ui::set_focus(PLAN, "lblCel0");
   ui::run_nested_message_loop(PLAN);
@@ -240,7 +240,7 @@ void INITCONTROL() {
                              .items = ASTD,
                              .chosen = 0,
                              .font = {"Courier", 11},
-                             .on_change = [] { CHOOSEMAN(); }});
+                             .on_change = [] { choose_log(); }});
   ui::define_owner_button(SET, {.name = "cmdDel",
                                 .row = 30,
                                 .col = 440,
@@ -261,25 +261,25 @@ void INITCONTROL() {
   ui::define_image(
       SET, {.name = "Upr", .row = 70, .col = 10, .width = 230, .height = 60, .bitmap = "F2T"});
   LBLBOX("lblW1", 70, 10, 130, 240, 1, {GREY, GREY});
-  GROUPTITLE("lbl1", 80, " Управление ");
+  group_title("lbl1", 80, " Управление ");
   const ui::Font webdings{"WebDings", 14}, symbol{"Symbol", 14, true}, wingdings{"WingDings", 18};
-  SETBUTTON("cmdHome", 95, 20, 29, 25, "9", webdings, [] { MOVEHAND(1); });
-  SETBUTTON("cmdPrev", 95, 50, 29, 25, "7", webdings, [] { MOVEHAND(2); });
-  SETBUTTON("cmdNext", 95, 80, 29, 25, "8", webdings, [] { MOVEHAND(3); });
-  SETBUTTON("cmdEnd", 95, 110, 29, 25, ":", webdings, [] { MOVEHAND(4); });
-  SETBUTTON(
+  set_button("cmdHome", 95, 20, 29, 25, "9", webdings, [] { MOVEHAND(1); });
+  set_button("cmdPrev", 95, 50, 29, 25, "7", webdings, [] { MOVEHAND(2); });
+  set_button("cmdNext", 95, 80, 29, 25, "8", webdings, [] { MOVEHAND(3); });
+  set_button("cmdEnd", 95, 110, 29, 25, ":", webdings, [] { MOVEHAND(4); });
+  set_button(
       "cmdAvt", 95, 150, 80, 25, "Автомат.", {"Times", 12}, [] { CLICKAUTO(); },
       "Ручное/автоматическое");
   ui::define_image(
       SET, {.name = "Rasp", .row = 70, .col = 255, .width = 205, .height = 60, .bitmap = "F2T"});
   LBLBOX("lblW2", 70, 255, 130, 460, 1, {GREY, GREY});
-  GROUPTITLE("lbl2", 310, " Расположение ");
-  SETBUTTON("cmdLeft", 95, 265, 29, 25, CHR(0xAC), symbol, [] { MOVECENT(3); });
-  SETBUTTON("cmdUp", 95, 295, 29, 25, CHR(0xAD), symbol, [] { MOVECENT(1); });
-  SETBUTTON("cmdDown", 95, 325, 29, 25, CHR(0xAF), symbol, [] { MOVECENT(2); });
-  SETBUTTON("cmdRight", 95, 355, 29, 25, CHR(0xAE), symbol, [] { MOVECENT(4); });
-  SETBUTTON("cmdLupaM", 95, 390, 29, 25, CHR(0xB1), wingdings, [] { ZOOM(2); });
-  SETBUTTON("cmdLupaP", 95, 420, 29, 25, CHR(0xB0), wingdings, [] { ZOOM(1); });
+  group_title("lbl2", 310, " Расположение ");
+  set_button("cmdLeft", 95, 265, 29, 25, symbol_char(0xAC), symbol, [] { MOVECENT(3); });
+  set_button("cmdUp", 95, 295, 29, 25, symbol_char(0xAD), symbol, [] { MOVECENT(1); });
+  set_button("cmdDown", 95, 325, 29, 25, symbol_char(0xAF), symbol, [] { MOVECENT(2); });
+  set_button("cmdRight", 95, 355, 29, 25, symbol_char(0xAE), symbol, [] { MOVECENT(4); });
+  set_button("cmdLupaM", 95, 390, 29, 25, symbol_char(0xB1), wingdings, [] { ZOOM(2); });
+  set_button("cmdLupaP", 95, 420, 29, 25, symbol_char(0xB0), wingdings, [] { ZOOM(1); });
   ui::define_label(SET, {.name = "lblExer",
                          .row = 135,
                          .col = 0,
@@ -288,14 +288,14 @@ void INITCONTROL() {
                          .text = "Задача",
                          .transparent = true,
                          .align = ui::Align::centre});
-  STEPPING(false);
+  enable_stepping(false);
   ui::set_focus(SET, "cboMan");
   ui::run_nested_message_loop(SET);
 }
 
 void OPENMAN(const std::string& name) {
   ui::CallFrame frame("OPENMAN");
-  LOADMAN(name);
+  load_log(name);
 }
 
 void DELMANEVR() {
@@ -314,12 +314,12 @@ void DELMANEVR() {
   ADIRSTD.erase(ADIRSTD.begin() + (n - 1));
   const int next = std::size_t(n) <= ASTD.size() ? n : 0;
   ui::set_property(SET, "cboMan", "Value", next);
-  NCHOSEN = next;
+  chosen_entry = next;
 }
 
 void RELEASEANAL() {
   ui::CallFrame frame("RELEASEANAL");
-  AOBCLR = {STARTSCHEME()};
+  AOBCLR = {start_scheme()};
   // The logs are read through a table of the load's own, closed when the load ends, so
   // no work area of the analysis is open here, and other sections' tables stay open.
   ui::release_window(PLAN);

@@ -35,7 +35,7 @@ struct ManoeuvreLog {
   std::vector<ui::Array> rows;
   std::string title;
 };
-ManoeuvreLog READMANEVR(const std::string& path);
+ManoeuvreLog read_manoeuvre_log(const std::string& path);
 
 // The list line of one log file: its name and its modification time.
-std::string LISTLINE(const std::string& name, long long mtime);
+std::string list_line(const std::string& name, long long mtime);

@@ -18,11 +18,11 @@ namespace {
 const double kScale = 6;  // pixels per knot
 const double kRow = 130, kCol = 120;
 
-std::string CELWIN(int k) {
+std::string details_window(int k) {
   return "frmCel" + std::to_string(k);
 }
 
-Colour DETALCOLOUR(int k) {
+Colour details_colour(int k) {
   const Colour c = ACLRC[std::size_t(k - 1)];
   auto ch = [](int v) { return v == 0 ? 180 : 200; };
   return {ch(c.r), ch(c.g), ch(c.b)};
@@ -33,8 +33,8 @@ Colour DETALCOLOUR(int k) {
 void SHOWDETALS(int k) {
   ui::CallFrame frame("SHOWDETALS");
   if (k < 1 || k > 5) return;
-  const Colour back = DETALCOLOUR(k);
-  const std::string w = CELWIN(k);
+  const Colour back = details_colour(k);
+  const std::string w = details_window(k);
   if (ui::window_exists(w)) return;
   ui::define_window({.name = w,
                      .title = "",
@@ -79,7 +79,7 @@ void SHOWDETALS(int k) {
 
 void UPDATEDETAL(int k) {
   ui::CallFrame frame("UPDATEDETAL");
-  const std::string w = CELWIN(k);
+  const std::string w = details_window(k);
   if (!ui::window_exists(w)) return;
   ui::erase_stored_drawings(w);
   const char* labels[] = {"lblK", "lblV", "lblP", "lblD", "lblOK", "lblOV"};
@@ -106,5 +106,5 @@ void UPDATEDETAL(int k) {
 void RELEASEWINCEL() {
   ui::CallFrame frame("RELEASEWINCEL");
   for (int k = 1; k <= 5; ++k)
-    if (ui::window_exists(CELWIN(k))) ui::release_window(CELWIN(k));
+    if (ui::window_exists(details_window(k))) ui::release_window(details_window(k));
 }

@@ -12,7 +12,7 @@ const int kFields = 45;
 const std::size_t kFileHeader = 32;
 
 // The whole file, through the table layer's storage, so in-memory names read alike.
-std::string READFILE(const std::string& path) {
+std::string read_whole_file(const std::string& path) {
   const auto storage = tables::open_storage(path, tables::Access::shared_read);
   std::string bytes(static_cast<std::size_t>(storage->size()), '\0');
   storage->read(0, bytes.data(), bytes.size());
@@ -21,9 +21,9 @@ std::string READFILE(const std::string& path) {
 
 }  // namespace
 
-ManoeuvreLog READMANEVR(const std::string& path) {
+ManoeuvreLog read_manoeuvre_log(const std::string& path) {
   ManoeuvreLog log;
-  std::string text = READFILE(path);
+  std::string text = read_whole_file(path);
   if (!text.empty() && text.back() == tables::kEndOfFile) text.pop_back();
   // The title follows the last "#". The 32-byte file header holds binary counts (35
   // records are a "#" there), so a log that never got its trailer is not read as one.
@@ -45,7 +45,7 @@ ManoeuvreLog READMANEVR(const std::string& path) {
   return log;
 }
 
-std::string LISTLINE(const std::string& name, long long mtime) {
+std::string list_line(const std::string& name, long long mtime) {
   const std::size_t dot = name.rfind('.');
   std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
   for (char& c : stem)

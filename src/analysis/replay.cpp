@@ -18,52 +18,52 @@ const char* const PLAN = "frmPlan";
 const char* const SET = "FrmSet";
 const Colour BLACK{0, 0, 0};
 
-int ROWS() {
+int row_count() {
   return int(AMANEVR.size());
 }
 
 // Element e (1-based, as the fields are numbered) of row i (1-based).
-ui::Value& EL(int i, int e) {
+ui::Value& el(int i, int e) {
   return AMANEVR[std::size_t(i - 1)][std::size_t(e - 1)];
 }
-double NUM(int i, int e) {
-  return EL(i, e).num();
+double num(int i, int e) {
+  return el(i, e).num();
 }
 
-int BLOCK(int k) {
+int block(int k) {
   return 4 + 8 * (k - 1);
 }
 
-bool PRESENT(int k) {
+bool present(int k) {
   return ALCEL[std::size_t(k - 1)];
 }
 
-std::string CEL(int k, const char* suffix = "") {
+std::string marker(int k, const char* suffix = "") {
   return "lblCel" + std::to_string(k) + suffix;
 }
 
-void SETTIMER(bool on) {
+void set_timer(bool on) {
   if (ui::control_exists(PLAN, "TmrPlan")) ui::set_property(PLAN, "TmrPlan", "Enabled", on);
 }
 
-void STEPPING(bool enabled) {
+void enable_stepping(bool enabled) {
   for (const char* b : {"cmdHome", "cmdPrev", "cmdNext", "cmdEnd"})
     if (ui::control_exists(SET, b)) ui::set_property(SET, b, "Enabled", enabled);
 }
 
 // Sets the track point of row i in the two elements from e and returns it.
-ui::Array PLACE(int i, int e, const ui::Array& point) {
-  EL(i, e) = point[0];
-  EL(i, e + 1) = point[1];
+ui::Array place(int i, int e, const ui::Array& point) {
+  el(i, e) = point[0];
+  el(i, e + 1) = point[1];
   return point;
 }
 
-std::string OWNLINE(int i) {
-  return EL(i, 1).text() + "     Кн = " + ui::trim(ui::number_to_text(NUM(i, 2), 5, 1)) + "°" +
-         "    Vн = " + ui::trim(ui::number_to_text(NUM(i, 3), 4, 1));
+std::string own_line(int i) {
+  return el(i, 1).text() + "     Кн = " + ui::trim(ui::number_to_text(num(i, 2), 5, 1)) + "°" +
+         "    Vн = " + ui::trim(ui::number_to_text(num(i, 3), 4, 1));
 }
 
-void REDRAW() {
+void redraw() {
   ui::erase_stored_drawings(PLAN);
   CREATEGRIDLINE();
   VISIBLCEL(false);
@@ -85,32 +85,32 @@ void CREATEGRIDLINE() {
 
 void LINEKURSA() {
   ui::CallFrame frame("LINEKURSA");
-  const int n = ROWS();
+  const int n = row_count();
   if (!LSTART || n == 0) return;
-  const double t = TIME2SEC(EL(n, 1).text());
-  VEKTOR(ARCCENT[0], ARCCENT[1], NUM(1, 2), NUM(1, 3) * t / 3600, M, {128, 128, 128}, 1, 1, PLAN);
-  PLACE(1, 44, {ARCCENT[0], ARCCENT[1]});
+  const double t = TIME2SEC(el(n, 1).text());
+  VEKTOR(ARCCENT[0], ARCCENT[1], num(1, 2), num(1, 3) * t / 3600, M, {128, 128, 128}, 1, 1, PLAN);
+  place(1, 44, {ARCCENT[0], ARCCENT[1]});
   const int r = int(ARCCENT[0]), c = int(ARCCENT[1]);
   ui::draw_filled_ellipse_stored(PLAN, c - 6, r - 6, c + 6, r + 6, BLACK);
   for (int k = 1; k <= 5; ++k) {
-    if (!PRESENT(k)) continue;
-    const int b = BLOCK(k);
-    ui::Array p = PLACE(1, b + 6, VEKTOR(ARCCENT[0], ARCCENT[1], NUM(1, b + 2), NUM(1, b + 3), M));
-    ui::set_property(PLAN, CEL(k, "CS"), "Row", p[0].num() - 7);
-    ui::set_property(PLAN, CEL(k, "CS"), "Col", p[1].num() - 7);
-    ui::set_property(PLAN, CEL(k, "CS"), "Visible", true);
-    ui::set_property(PLAN, CEL(k), "Visible", true);
+    if (!present(k)) continue;
+    const int b = block(k);
+    ui::Array p = place(1, b + 6, VEKTOR(ARCCENT[0], ARCCENT[1], num(1, b + 2), num(1, b + 3), M));
+    ui::set_property(PLAN, marker(k, "CS"), "Row", p[0].num() - 7);
+    ui::set_property(PLAN, marker(k, "CS"), "Col", p[1].num() - 7);
+    ui::set_property(PLAN, marker(k, "CS"), "Visible", true);
+    ui::set_property(PLAN, marker(k), "Visible", true);
   }
   for (int i = 2; i <= n; ++i) {
-    const double dt = TIME2SEC(EL(i, 1).text()) - TIME2SEC(EL(i - 1, 1).text());
-    PLACE(i, 44,
-          VEKTOR(NUM(i - 1, 44), NUM(i - 1, 45), NUM(i, 2), NUM(i, 3) * dt / 3600, M, BLACK, 1, 1,
+    const double dt = TIME2SEC(el(i, 1).text()) - TIME2SEC(el(i - 1, 1).text());
+    place(i, 44,
+          VEKTOR(num(i - 1, 44), num(i - 1, 45), num(i, 2), num(i, 3) * dt / 3600, M, BLACK, 1, 1,
                  PLAN));
     for (int k = 1; k <= 5; ++k) {
-      if (!PRESENT(k)) continue;
-      const int b = BLOCK(k);
-      PLACE(i, b + 6,
-            VEKTOR(NUM(i - 1, b + 6), NUM(i - 1, b + 7), NUM(i, b), NUM(i, b + 1) * dt / 3600, M,
+      if (!present(k)) continue;
+      const int b = block(k);
+      place(i, b + 6,
+            VEKTOR(num(i - 1, b + 6), num(i - 1, b + 7), num(i, b), num(i, b + 1) * dt / 3600, M,
                    ACLRC[std::size_t(k - 1)], 1, 1, PLAN));
     }
   }
@@ -119,7 +119,7 @@ void LINEKURSA() {
 
 void STARTA() {
   ui::CallFrame frame("STARTA");
-  const int n = ROWS();
+  const int n = row_count();
   if (n < 4) {
     ui::set_property(SET, "", "Row", 5);
     MSG2(CNAMEAPP, "Недостаточно данных маневрирования !\r\n" + ui::number_to_text(n, 10, 0));
@@ -128,40 +128,40 @@ void STARTA() {
   RELEASEWINCEL();
   LSTART = true;
   LINEKURSA();
-  SETTIMER(true);
+  set_timer(true);
   ui::set_property(PLAN, "lblCel0", "Visible", true);
   LAVT = true;
   ui::set_property(SET, "cmdAvt", "Caption", "Автомат.");
-  STEPPING(false);
+  enable_stepping(false);
   IARR = 1;
   MOVESHIP(IARR);
 }
 
 void TIMERPLAN() {
   ui::CallFrame frame("TIMERPLAN");
-  SETTIMER(false);
+  set_timer(false);
   ++NTIME;
   if (NTIME >= NSPEED) {
     NTIME = 0;
-    if (IARR + 1 >= ROWS()) return;
+    if (IARR + 1 >= row_count()) return;
     ++IARR;
     MOVESHIP(IARR);
   }
-  SETTIMER(true);
+  set_timer(true);
 }
 
 void MOVESHIP(int i) {
   ui::CallFrame frame("MOVESHIP");
   // After a log without records the rows are gone while the markers stay.
-  if (!LSTART || i < 1 || i > ROWS()) return;
-  if (ui::control_exists(SET, "lblOwn")) ui::set_property(SET, "lblOwn", "Caption", OWNLINE(i));
-  ui::set_property(PLAN, "lblCel0", "Row", NUM(i, 44));
-  ui::set_property(PLAN, "lblCel0", "Col", NUM(i, 45));
+  if (!LSTART || i < 1 || i > row_count()) return;
+  if (ui::control_exists(SET, "lblOwn")) ui::set_property(SET, "lblOwn", "Caption", own_line(i));
+  ui::set_property(PLAN, "lblCel0", "Row", num(i, 44));
+  ui::set_property(PLAN, "lblCel0", "Col", num(i, 45));
   for (int k = 1; k <= 5; ++k) {
-    if (!PRESENT(k)) continue;
-    const int b = BLOCK(k);
-    ui::set_property(PLAN, CEL(k), "Row", NUM(i, b + 6) - 1);
-    ui::set_property(PLAN, CEL(k), "Col", NUM(i, b + 7) - 1);
+    if (!present(k)) continue;
+    const int b = block(k);
+    ui::set_property(PLAN, marker(k), "Row", num(i, b + 6) - 1);
+    ui::set_property(PLAN, marker(k), "Col", num(i, b + 7) - 1);
     if (ui::window_exists("frmCel" + std::to_string(k))) UPDATEDETAL(k);
   }
 }
@@ -169,22 +169,22 @@ void MOVESHIP(int i) {
 void VISIBLCEL(bool show) {
   ui::set_property(PLAN, "lblCel0", "Visible", show);
   for (int k = 1; k <= 5; ++k)
-    if (PRESENT(k)) ui::set_property(PLAN, CEL(k), "Visible", show);
+    if (present(k)) ui::set_property(PLAN, marker(k), "Visible", show);
 }
 
 void CLICKAUTO() {
   ui::CallFrame frame("CLICKAUTO");
   if (!LSHOWLINE) return;
   LAVT = !LAVT;
-  SETTIMER(LAVT);
+  set_timer(LAVT);
   ui::set_property(SET, "cmdAvt", "Caption", LAVT ? "Автомат." : "Ручное");
-  STEPPING(!LAVT);
+  enable_stepping(!LAVT);
 }
 
 void MOVEHAND(int step) {
   ui::CallFrame frame("MOVEHAND");
   if (!LSHOWLINE || LAVT) return;
-  const int n = ROWS();
+  const int n = row_count();
   switch (step) {
     case 1:
       IARR = 2;
@@ -215,7 +215,7 @@ void ZOOM(int direction) {
     --NMAS;
   }
   M = R / AMAS[std::size_t(NMAS - 1)];
-  REDRAW();
+  redraw();
 }
 
 void MOVECENT(int direction) {
@@ -243,5 +243,5 @@ void MOVECENT(int direction) {
     default:
       return;
   }
-  REDRAW();
+  redraw();
 }

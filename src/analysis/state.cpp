@@ -25,7 +25,7 @@ std::vector<std::string> ASTD;
 std::vector<ui::Array> AMANEVR;
 std::string EXERNAME;
 
-void ANALYSISSTATE() {
+void analysis_state() {
   const ui::Size screen = ui::screen_size();
   NMAINWIDTH = screen.width;
   NMAINHEIGHT = screen.height - 20;

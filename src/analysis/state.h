@@ -34,6 +34,6 @@ extern std::vector<ui::Array> AMANEVR;  // the loaded log, one row of 45 values 
 extern std::string EXERNAME;            // exercise title of the loaded log
 
 // Sets the whole section state to its values at entry, the size from the screen.
-void ANALYSISSTATE();
+void analysis_state();
 
 }  // namespace analysis

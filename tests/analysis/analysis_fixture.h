@@ -61,7 +61,7 @@ inline fs::path settings(const std::string& test) {
   CLRTIT = {196, 196, 196};
   CLRWIN = {134, 166, 166};
   ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  AOBCLR = {STARTSCHEME()};
+  AOBCLR = {start_scheme()};
   ui::set_date_format("dd.mm.yyyy");
   ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
   return root;
@@ -75,10 +75,10 @@ inline void clear_logs() {
 // radar window's title label as a run leaves it. Returns the file name.
 inline std::string write_log(const std::string& trainee, const std::vector<Record>& records,
                              const std::string& title = "Встречные курсы") {
-  RADARSTATE("T1        ", trainee);
+  radar_state("T1        ", trainee);
   ui::define_window({.name = "WinMain", .width = 100, .height = 100});
   ui::define_label("WinMain", {.name = "lblExe", .text = title});
-  CREATEMANEVR();
+  create_log();
   for (const Record& r : records) {
     AMAN[0] = r.time;
     AMAN[1] = r.course;
@@ -88,9 +88,9 @@ inline std::string write_log(const std::string& trainee, const std::vector<Recor
       const double v[] = {t.course, t.speed, t.bearing, t.distance, t.rcourse, t.rspeed, 0, 0};
       for (int j = 0; j < 8; ++j) AMAN[std::size_t(3 + 8 * k + j)] = v[j];
     }
-    WRITEMANEVR();
+    write_log_record();
   }
-  CLOSEMANEVR();
+  close_log();
   ui::release_window("WinMain");
   return ui::file_name_without_folder(FILEMANEVR);
 }

@@ -158,7 +158,7 @@ class AnalysisTest : public QObject {
     QVERIFY(checked);
     QVERIFY(!ui::window_exists(kPlan) && !ui::window_exists(kSet));
     QCOMPARE(AOBCLR.size(), 1u);
-    QCOMPARE(AOBCLR[0].fill, STARTSCHEME().fill);
+    QCOMPARE(AOBCLR[0].fill, start_scheme().fill);
   }
 
   void list_lines() {
@@ -186,7 +186,8 @@ class AnalysisTest : public QObject {
       QCOMPARE(item(pa), analysis::ASTD[std::size_t(pa - 1)]);
       QCOMPARE(analysis::ADIRSTD[std::size_t(pa - 1)][2].text(), std::string("05.03.2011"));
     });
-    QCOMPARE(LISTLINE(std::string(36, 'N') + ".mvr", 0).substr(0, 37), std::string(35, 'N') + "| ");
+    QCOMPARE(list_line(std::string(36, 'N') + ".mvr", 0).substr(0, 37),
+             std::string(35, 'N') + "| ");
   }
 
   // The list in the folder listing's name order, as the program's other lists.
