@@ -31,7 +31,7 @@ struct Image {
   const Rgba& at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
-enum class Format { bmp24, bmp4, ico32, cur32 };
+enum class Format { bmp24, bmp4, bmp1, ico32, cur32 };
 
 // The standard 16-colour palette; a 4-bit picture may use only these.
 constexpr std::array<Rgba, 16> kPalette16{{
@@ -94,8 +94,38 @@ void info_header(Bytes& out, int width, int height_field, int bits, std::uint32_
 }
 
 // Pixel rows bottom-up, each padded to four bytes.
+// The two colours of a 1-bit picture: the first pixel's colour first (the ground).
+std::array<Rgba, 2> two_colours(const Image& img) {
+  std::array<Rgba, 2> pal{img.pixels.front(), img.pixels.front()};
+  bool second = false;
+  auto same = [](const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  for (const Rgba& p : img.pixels) {
+    if (same(p, pal[0]) || (second && same(p, pal[1]))) continue;
+    if (second) throw std::runtime_error("more than two colours in a 1-bit picture");
+    pal[1] = p;
+    second = true;
+  }
+  return pal;
+}
+
 Bytes pixel_rows(const Image& img, int bits) {
   Bytes rows;
+  if (bits == 1) {
+    const std::array<Rgba, 2> pal = two_colours(img);
+    for (int y = img.height - 1; y >= 0; --y) {
+      std::size_t start = rows.size();
+      for (int x = 0; x < img.width; x += 8) {
+        unsigned byte = 0;
+        for (int k = 0; k < 8 && x + k < img.width; ++k) {
+          const Rgba& p = img.at(x + k, y);
+          if (p.r == pal[1].r && p.g == pal[1].g && p.b == pal[1].b) byte |= 0x80u >> k;
+        }
+        rows.u8(byte);
+      }
+      while ((rows.size() - start) % 4) rows.u8(0);
+    }
+    return rows;
+  }
   for (int y = img.height - 1; y >= 0; --y) {
     std::size_t start = rows.size();
     for (int x = 0; x < img.width; ++x) {
@@ -124,9 +154,11 @@ Bytes pixel_rows(const Image& img, int bits) {
 }
 
 Bytes bmp_file(const Image& img, Format format) {
-  const int bits = format == Format::bmp4 ? 4 : 24;
-  const std::uint32_t colours = bits == 4 ? 16 : 0;
+  const int bits = format == Format::bmp4 ? 4 : format == Format::bmp1 ? 1 : 24;
+  const std::uint32_t colours = bits == 4 ? 16 : bits == 1 ? 2 : 0;
   const Bytes rows = pixel_rows(img, bits);
+  std::array<Rgba, 2> two{};
+  if (bits == 1) two = two_colours(img);
   const std::uint32_t offset = 14 + 40 + colours * 4;
   Bytes out;
   out.u8('B');
@@ -136,9 +168,10 @@ Bytes bmp_file(const Image& img, Format format) {
   out.u32(offset);
   info_header(out, img.width, img.height, bits, static_cast<std::uint32_t>(rows.size()), colours);
   for (std::uint32_t i = 0; i < colours; ++i) {
-    out.u8(kPalette16[i].b);
-    out.u8(kPalette16[i].g);
-    out.u8(kPalette16[i].r);
+    const Rgba& c = bits == 1 ? two[i] : kPalette16[i];
+    out.u8(c.b);
+    out.u8(c.g);
+    out.u8(c.r);
     out.u8(0);
   }
   out.append(rows);
@@ -465,6 +498,101 @@ Image draw_cross() {
   return img;
 }
 
+// The manoeuvring board's polar plotting sheet, 600 x 600, dark green on white: the
+// own ship at pixel (300, 300), a ring every mile of 30 pixels out to the 10-mile ring
+// at 300, north at the top and bearings growing clockwise.
+namespace sheet {
+
+constexpr int kSize = 600, kCentre = 300, kMile = 30;
+constexpr double kPi = 3.14159265358979323846;
+const Rgba kInk{0, 80, 0}, kPaper{255, 255, 255};
+
+// Digits of 5 x 7 pixels, rows from the top, the high bit at the left.
+constexpr std::uint8_t kDigits[10][7] = {
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
+};
+
+void dot(Image& img, double x, double y) {
+  const int px = int(std::lround(x)), py = int(std::lround(y));
+  if (px >= 0 && py >= 0 && px < img.width && py < img.height) img.at(px, py) = kInk;
+}
+
+// A point at distance r along bearing a (degrees clockwise from the top).
+void polar(Image& img, double r, double a) {
+  const double rad = a * kPi / 180.0;
+  dot(img, kCentre + r * std::sin(rad), kCentre - r * std::cos(rad));
+}
+
+// Whole pixels whose distance from the centre rounds to the ring's; a dotted ring
+// keeps two pixels of arc in every six.
+void ring(Image& img, int radius, bool dotted) {
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const double dx = x - kCentre, dy = y - kCentre, r = std::hypot(dx, dy);
+      if (std::lround(r) != radius) continue;
+      if (dotted) {
+        const double arc = (std::atan2(dx, -dy) + kPi) * radius;
+        if (std::fmod(arc, 6.0) >= 2.0) continue;
+      }
+      img.at(x, y) = kInk;
+    }
+}
+
+void radial(Image& img, double a, double from, double to, bool dotted) {
+  for (double r = from; r <= to; r += 0.25)
+    if (!dotted || std::fmod(r - from, 6.0) < 2.0) polar(img, r, a);
+}
+
+// A number centred on (x, y).
+void figure(Image& img, int number, double x, double y) {
+  const std::string text = std::to_string(number);
+  const int w = int(text.size()) * 6 - 1;
+  const int left = int(std::lround(x - w / 2.0)), top = int(std::lround(y - 3.5));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    for (int row = 0; row < 7; ++row)
+      for (int col = 0; col < 5; ++col)
+        if (kDigits[text[i] - '0'][row] & (0x10 >> col))
+          dot(img, left + int(i) * 6 + col, top + row);
+}
+
+Image draw() {
+  Image img(kSize, kSize, kPaper);
+  for (int mile = 1; mile <= 10; ++mile) ring(img, mile * kMile, mile != 5 && mile != 10);
+  // Radials from the 1-mile circle to the figures of the scale; the diameters solid.
+  for (int a = 0; a < 360; a += 10) radial(img, a, kMile, 266, a % 90 != 0);
+  // The degree scale inside the 10-mile ring: a tick every degree, longer every 5 and 10.
+  for (int a = 0; a < 360; ++a) {
+    const double length = a % 10 == 0 ? 12 : a % 5 == 0 ? 8 : 4;
+    radial(img, a, 10 * kMile - length, 10 * kMile, false);
+  }
+  for (int a = 0; a < 360; a += 10) {
+    const double rad = a * kPi / 180.0, r = 10 * kMile - 22;
+    figure(img, a, kCentre + r * std::sin(rad), kCentre - r * std::cos(rad));
+  }
+  // Miles along the east-west diameter, just above it and inside their rings, clear of
+  // the degree figures at the ends.
+  for (int mile = 3; mile <= 9; ++mile) {
+    figure(img, mile, kCentre + mile * kMile - 6, kCentre - 7);
+    figure(img, mile, kCentre - mile * kMile + 6, kCentre - 7);
+  }
+  // The own ship: a small cross in the clear disc.
+  for (int d = -5; d <= 5; ++d) {
+    img.at(kCentre + d, kCentre) = kInk;
+    img.at(kCentre, kCentre + d) = kInk;
+  }
+  return img;
+}
+
+}  // namespace sheet
+
+Image draw_pl() {
+  return sheet::draw();
+}
+
 struct Picture {
   const char* file;
   Format format;
@@ -485,6 +613,7 @@ const Picture kPictures[] = {
     {"RU_C.bmp", Format::bmp24, draw_ru_c},
     {"RU_L.bmp", Format::bmp24, draw_ru_l},
     {"RU_R.bmp", Format::bmp24, draw_ru_r},
+    {"PL.bmp", Format::bmp1, draw_pl},
     // The manoeuvring analysis.
     {"GAUGE1.bmp", Format::bmp24, draw_gauge_normal},
     {"GAUGE2.bmp", Format::bmp24, draw_gauge_hot},

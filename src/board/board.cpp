@@ -1,4 +1,262 @@
-#include "shell/sections.h"
+// The manoeuvring board's window "WinPlan": the plotting sheet, the inputs of the
+// target and manoeuvre calculations, their results and the markers.
+#include "board/board.h"
 
-// The section is not in this build yet: its entry returns at once.
-void PLANSHET() {}
+#include <cmath>
+#include <string>
+
+#include "shell/chrome.h"
+#include "shell/globals.h"
+#include "shell/sections.h"
+#include "ui/controls.h"
+#include "ui/draw.h"
+#include "ui/masked.h"
+#include "ui/system.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+double DMAXPL = 0;
+double ROWCENTPL = 0, COLCENTPL = 0;
+double MPL = 0;
+std::optional<RelativeMotion> AOTNPL, AOTNPL2;
+std::optional<TargetMotion> ACELPL;
+std::optional<CpaResult> ADKR;
+std::vector<TrackSample> ADKRO;
+double DKR = 0;
+double KN = 0;
+double DCOL = 0, DROW = 0;
+ui::Colour CLRTXT;
+BoardPoint T1, T2, TM;
+
+namespace {
+
+// The radar's colour of the same name is a different one; this one stays in the window.
+ui::Colour ACLRLINE;
+
+const char* const W = "WinPlan";
+const ui::Colour WHITE{255, 255, 255};
+const ui::Colour MARKER{0, 196, 0};
+const ui::Colour BLUETEXT{0, 0, 200};
+const ui::Colour RESULT{200, 0, 0};
+const ui::Colour RED{255, 0, 0};
+
+const ui::Font DEFAULTFONT{"Arial", 9};
+
+// Labels on the window's own colour are drawn transparent: they overlap their
+// neighbours (a result row is 24 high on a 20-pixel pitch, "Dнач маневра=" reaches
+// into its field), and an earlier label lies on top and would hide their edges.
+void define_panel_label(const char* name, double row, double col, double w, double h,
+                        const std::string& text, ui::Font font, ui::Colour fore, ui::Colour back,
+                        ui::Align align = ui::Align::left) {
+  ui::define_label(W, {.name = name,
+                       .row = row,
+                       .col = col,
+                       .width = w,
+                       .height = h,
+                       .text = text,
+                       .font = font,
+                       .fore = fore,
+                       .back = back,
+                       .transparent = back == CLRWIN,
+                       .align = align});
+}
+
+// A caption of the blue kind ("Кн=") beside a field.
+void set_caption(const char* name, double row, double col, const std::string& text) {
+  define_panel_label(name, row, col, 25, 24, text, DEFAULTFONT, BLUETEXT, CLRWIN);
+}
+
+void RESULTLABEL(const char* name, double row, double col, const std::string& text) {
+  define_panel_label(name, row, col, 80, 24, text, {"Arial", 9, true}, RESULT, CLRWIN);
+}
+
+void HEADING(const char* name, double row, const std::string& text) {
+  define_panel_label(name, row, 630, 205, 18, text, {"Arial", 10, false, false, true}, WHITE,
+                     ACLRLINE, ui::Align::centre);
+}
+
+void MARK(const char* name, double row, double side, bool border) {
+  ui::define_label(W, {.name = name,
+                       .row = row,
+                       .col = -10,
+                       .width = side,
+                       .height = side,
+                       .text = " ",
+                       .back = MARKER,
+                       .border = border,
+                       .blink = true});
+}
+
+// Every field turns white while it has the focus; leaving it applies its clamp first.
+void GOTFOCUS() {
+  ui::set_property(W, ui::event_context().control, "BackColor", WHITE);
+}
+
+void LOSTFOCUS() {
+  const std::string field = ui::event_context().control;
+  const std::string key = ui::lower(field);
+  if (key == "txtcurs" || key == "txtpel1" || key == "txtpel2" || key == "txtcurs2") {
+    if (ui::get_property(W, field, "Value").num() > 359.9) ui::set_property(W, field, "Value", 0);
+  } else if (key == "txtdist1" || key == "txtdist2") {
+    if (ui::get_property(W, field, "Value").num() > DMAXPL)
+      ui::set_property(W, field, "Value", DMAXPL);
+  }
+  ui::set_property(W, field, "BackColor", CLRTXT);
+}
+
+void FIELD(const char* name, double row, double col, const char* mask, ui::Value value) {
+  const bool numeric = value.is_number();
+  ui::define_masked_field(W, {.name = name,
+                              .row = row,
+                              .col = col,
+                              .width = 50,
+                              .height = 24,
+                              .mask = mask,
+                              .numeric = numeric,
+                              .value = value,
+                              .font = DEFAULTFONT,
+                              .back = CLRTXT,
+                              .fore = {0, 0, 0},
+                              .on_got_focus = GOTFOCUS,
+                              .on_lost_focus = LOSTFOCUS});
+}
+
+void define_button(const char* name, double row, double col, double w, double h,
+                   const char* caption, ui::Action action) {
+  ui::define_owner_button(W, {.name = name,
+                              .row = row,
+                              .col = col,
+                              .width = w,
+                              .height = h,
+                              .caption = caption,
+                              .font = DEFAULTFONT,
+                              .on_click = std::move(action)});
+}
+
+void DEFINEPLAN() {
+  ui::define_window({.name = W, .row = 0, .col = 0, .width = 850, .height = 640, .back = CLRWIN});
+  ui::define_hot_key(W, "Alt+F4", CLOSEPLANSH);
+
+  ui::define_image(
+      W, {.name = "img1", .row = 20, .col = 20, .width = 600, .height = 600, .bitmap = "PL"});
+  MARK("lblT1", 0, 5, true);
+  MARK("lblT2", 0, 5, true);
+  MARK("lblTM", 30, 4, false);
+
+  HEADING("labelP", 20, "Расчет параметров цели");
+  set_caption("label2", 55, 655, "Кн=");
+  FIELD("txtCurs", 50, 680, "999.9", KN);
+  set_caption("label3", 55, 735, "Vн=");
+  FIELD("txtV", 50, 760, "99.9", 12.0);
+
+  ui::define_frame(W, {.name = "shape1", .row = 90, .col = 645, .width = 175, .height = 80});
+  define_panel_label("label15", 100, 655, 50, 24, "Точка 1", {"Arial", 9, false, true, true},
+                     {0, 0, 0}, CLRWIN);
+  set_caption("label10", 105, 735, "T1=");
+  FIELD("txtT1", 100, 760, "99:99", "00:00");
+  set_caption("label4", 135, 655, "П1=");
+  FIELD("txtPel1", 130, 680, "999.9", 0.0);
+  set_caption("label5", 135, 735, "D1=");
+  FIELD("txtDist1", 130, 760, "99.9", 0.0);
+
+  ui::define_frame(W, {.name = "shape2", .row = 170, .col = 645, .width = 175, .height = 80});
+  define_panel_label("label16", 180, 655, 50, 24, "Точка 2", {"Arial", 9, false, true, true},
+                     {0, 0, 0}, CLRWIN);
+  set_caption("label11", 185, 735, "T2=");
+  FIELD("txtT2", 180, 760, "99:99", "00:06");
+  set_caption("label6", 215, 655, "П2=");
+  FIELD("txtPel2", 210, 680, "999.9", 0.0);
+  set_caption("label7", 215, 735, "D2=");
+  FIELD("txtDist2", 210, 760, "99.9", 0.0);
+
+  define_button("cmdRC", 260, 645, 175, 18, "Рассчитать", [] { RASPC(); });
+  LBLBOX("lblPC", 280, 645, 355, 820, 1, {RED, RED});
+  RESULTLABEL("lblDk", 290, 655, "Dкр=");
+  RESULTLABEL("lblTk", 290, 735, "Tкр=");
+  RESULTLABEL("lblKc", 310, 655, "Кц=");
+  RESULTLABEL("lblVc", 310, 735, "Vц=");
+  RESULTLABEL("lblKo", 330, 655, "Кo=");
+  RESULTLABEL("lblVo", 330, 735, "Vo=");
+
+  HEADING("labelM", 370, "Расчет маневрирования");
+  ui::define_frame(W, {.name = "shape3", .row = 400, .col = 645, .width = 175, .height = 75});
+  set_caption("label19", 415, 655, "Кн=");
+  FIELD("txtCurs2", 410, 680, "999.9", 0.0);
+  set_caption("label20", 415, 735, "Vн=");
+  FIELD("txtV2", 410, 760, "99.9", 0.0);
+  define_panel_label("label21", 445, 660, 105, 30, "Dнач маневра=", DEFAULTFONT, BLUETEXT, CLRWIN);
+  FIELD("txtDM", 440, 760, "99.9", 0.0);
+  define_button("cmdRM", 485, 645, 175, 18, "Рассчитать", [] { RASM(); });
+  LBLBOX("lblRM", 505, 645, 560, 820, 1, {RED, RED});
+  RESULTLABEL("lblDk2", 515, 655, "Dкр=");
+  RESULTLABEL("lblTk2", 515, 735, "Tкр=");
+  RESULTLABEL("lblKo2", 535, 655, "Кo=");
+  RESULTLABEL("lblVo2", 535, 735, "Vo=");
+
+  define_button("cmdCM", 600, 630, 100, 20, "Очистить", CLEARPL);
+  define_button("cmdClose", 600, 735, 100, 20, "Закрыть", CLOSEPLANSH);
+  LBLBOX("lblRP", 20, 630, 580, 835, 1, {ACLRLINE, ACLRLINE});
+  LBLBOX("lblBW", 0, 0, 638, 848, 2, {ACLRLINE, ACLRLINE});
+}
+
+// Places a marker off the visible area, where it stands before any calculation.
+void HIDEMARKS() {
+  ui::set_property(W, "lblT1", "Row", 0);
+  ui::set_property(W, "lblT1", "Col", -10);
+  ui::set_property(W, "lblT2", "Row", 0);
+  ui::set_property(W, "lblT2", "Col", -10);
+  ui::set_property(W, "lblTM", "Row", 30);
+  ui::set_property(W, "lblTM", "Col", -10);
+}
+
+}  // namespace
+
+void PLANSTATE() {
+  ACLRLINE = {72, 98, 98};
+  DMAXPL = 10;
+  ROWCENTPL = 320;
+  COLCENTPL = 320;
+  MPL = 300 / DMAXPL;
+  AOTNPL.reset();
+  AOTNPL2.reset();
+  ACELPL.reset();
+  ADKR.reset();
+  ADKRO.clear();
+  DKR = 0;
+  KN = 0;
+  DCOL = 30;
+  DROW = 20;
+  CLRTXT = {240, 240, 240};
+  T1 = T2 = TM = {};
+}
+
+void PLANSHET() {
+  ui::CallFrame frame("PLANSHET");
+  PLANSTATE();
+  AOBCLR = {section_scheme()};
+  DEFINEPLAN();
+  ui::set_property(W, "cmdRM", "Enabled", false);
+  ui::centre_window(W);
+  ui::run_nested_message_loop(W);
+  PLANSTATE();
+}
+
+void CLEARPL() {
+  ui::erase_stored_drawings(W);
+  HIDEMARKS();
+  ui::set_property(W, "cmdRM", "Enabled", false);
+}
+
+void CLOSEPLANSH() {
+  ui::release_window(W);
+}
+
+std::string SEC2TIME5(long long seconds) {
+  auto two = [](long long n) {
+    std::string s = std::to_string(n);
+    if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
+    return s.substr(0, 2);
+  };
+  const long long rest = seconds % 3600;
+  return two(seconds / 3600) + ":" + two(rest / 60) + ":" + two(rest % 60);
+}

@@ -55,6 +55,8 @@ class LabelWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // A blinking label is hidden whole in its off phase, box and border included.
+    if (!blink_on) return;
     QPainter p(this);
     if (!spec.transparent) p.fillRect(rect(), qcolour(spec.back));
     QRect area = rect();
@@ -65,7 +67,7 @@ class LabelWidget : public QWidget {
       p.setPen(QPen(QColor(0, 0, 0), 0));
       p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    if (!blink_on || spec.text.empty()) return;
+    if (spec.text.empty()) return;
     p.setFont(qfont(spec.font));
     p.setPen(qcolour(spec.fore));
     int flags = Qt::AlignTop;

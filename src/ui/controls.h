@@ -30,7 +30,7 @@ struct LabelSpec {
   bool autosize = false;  // sized to its text
   bool border = false;    // a one-pixel black frame
   bool sunken = false;    // the client edge: a two-pixel sunken edge, the text inset by it
-  bool blink = false;     // text shown and hidden every 500 ms
+  bool blink = false;     // shown and hidden every 500 ms
   std::string tooltip;
   Action on_click;  // runs on the left button going down
 };

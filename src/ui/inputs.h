@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/controls.h"
+#include "ui/masked.h"
 
 namespace ui {
 
@@ -20,25 +21,6 @@ struct CheckBoxSpec {
   Action on_change, on_got_focus, on_lost_focus;
 };
 void define_check_box(const std::string& window, const CheckBoxSpec& spec);
-
-// A text field that accepts what its mask allows: "9" a digit, "#" a digit or sign,
-// "A" a letter, "N" a letter or digit, "X" and "!" any character (upper case for "!"),
-// anything else stands as it is. In date mode the mask follows the date format in force
-// and "Value" is the date text, empty while the text is no complete date; a numeric
-// field's "Value" is the number it shows. "Text" is the text as shown, "CARETPOS" the
-// caret position (0 before the first character).
-struct MaskedFieldSpec {
-  std::string name;
-  double row = 0, col = 0, width = 100, height = 24;
-  std::string mask;
-  bool date = false;
-  bool numeric = false;
-  Value value;
-  Font font;
-  Colour back{255, 255, 255}, fore{0, 0, 0};
-  Action on_change, on_got_focus, on_lost_focus;
-};
-void define_masked_field(const std::string& window, const MaskedFieldSpec& spec);
 
 // A date field with a calendar that drops down from its button; a control 20 pixels
 // wide shows only the button. "Value" is the date text in the date format in force.

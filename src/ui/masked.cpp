@@ -1,9 +1,14 @@
-// Masked field: a QLineEdit with an input mask translated from the program's masks.
+// Masked fields (numbers, dates or fixed-form texts) and group frames.
+#include <QFocusEvent>
+#include <QFrame>
 #include <QLineEdit>
+#include <QMouseEvent>
+
+#include <cctype>
 
 #include "base/text.h"
-#include "ui/inputs.h"
 #include "ui/internal.h"
+#include "ui/masked.h"
 
 namespace ui::detail {
 
@@ -67,36 +72,81 @@ std::string number_for(const std::string& mask, double v) {
   return base::number_to_text(v, int(mask.size()), decimals);
 }
 
+class MaskedEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  std::function<void()> before_lost;  // the layer's own work, ahead of the system's action
+  Action got, lost;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    QLineEdit::focusInEvent(e);
+    select_on_release_ = e->reason() == Qt::MouseFocusReason;
+    if (!select_on_release_) selectAll();
+    if (got) got();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    select_on_release_ = false;
+    if (before_lost) before_lost();
+    if (lost) lost();
+  }
+  // A click that brings the focus selects everything, as entering by Tab does; the
+  // press itself would only have placed the cursor.
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QLineEdit::mouseReleaseEvent(e);
+    if (select_on_release_ && !hasSelectedText()) selectAll();
+    select_on_release_ = false;
+  }
+
+ private:
+  bool select_on_release_ = false;
+};
+
 class MaskedField : public Control {
  public:
   MaskedField(Window* w, const MaskedFieldSpec& spec)
-      : Control(w, spec.name), date_(spec.date), numeric_(spec.numeric) {
-    edit_ = new QLineEdit(w);
+      : Control(w, spec.name), date_(spec.date), numeric_(spec.numeric), fore_(spec.fore) {
+    edit_ = new MaskedEdit(w);
     style_input(edit_, spec.font, spec.back, spec.fore);
     mask_ = spec.date ? date_mask() : spec.mask;
     edit_->setInputMask(qt_mask(mask_));
+    if (numeric_) edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     set(spec.value);
     row = spec.row;
     col = spec.col;
     width = spec.width;
     height = spec.height;
-    if (Action change = spec.on_change) {
-      std::string win = w->name(), name = spec.name;
+    std::string win = w->name(), name = spec.name;
+    auto bound = [&](const Action& a) -> Action {
+      if (!a) return {};
+      return [win, name, a] { run_action(win, name, a); };
+    };
+    if (Action change = bound(spec.on_change))
       QObject::connect(edit_, &QLineEdit::textEdited, edit_,
-                       [win, name, change](const QString&) { run_action(win, name, change); });
-    }
-    watch_focus(edit_, w, spec.name, spec.on_got_focus, spec.on_lost_focus);
+                       [change](const QString&) { change(); });
+    edit_->got = bound(spec.on_got_focus);
+    edit_->lost = bound(spec.on_lost_focus);
+    if (numeric_) edit_->before_lost = [this] { set(value()); };
+    edit_->setFocusPolicy(Qt::StrongFocus);
   }
   QWidget* widget() const override { return edit_; }
+  // A released window's field may still see focus changes until it is gone.
+  void shutdown() override {
+    edit_->got = nullptr;
+    edit_->lost = nullptr;
+    edit_->before_lost = nullptr;
+  }
 
   void set(const Value& v) {
-    if (numeric_ && v.is_number())
+    if (numeric_)
       edit_->setText(qs(number_for(mask_, v.num())));
     else
       edit_->setText(qs(v.text()));
   }
+  // The number typed: blanks left by the mask are ignored.
   Value value() const {
-    std::string text = us(edit_->text());
+    std::string text = us(edit_->displayText());
     if (date_) return Value(complete_date(text) ? text : std::string());
     if (numeric_) {
       std::string digits;
@@ -105,6 +155,13 @@ class MaskedField : public Control {
       return Value(base::text_number_value(digits));
     }
     return Value(text);
+  }
+  void set_fore(Colour c) {
+    fore_ = c;
+    QPalette pal = edit_->palette();
+    pal.setColor(QPalette::Text, qcolour(c));
+    edit_->setPalette(pal);
+    edit_->update();
   }
 
   const Properties& properties() const override {
@@ -117,11 +174,14 @@ class MaskedField : public Control {
       t.add(
           "Value", [=](const Control& c) { return self(c).value(); },
           [=](Control& c, const Value& v) { self(c).set(v); });
-      t.add("Text", [=](const Control& c) { return Value(us(self(c).edit_->text())); });
-      t.add("Mask", [=](const Control& c) { return Value(self(c).mask_); });
+      t.add("Text", [=](const Control& c) { return Value(us(self(c).edit_->displayText())); });
+      t.add("InputMask", [=](const Control& c) { return Value(self(c).mask_); });
       t.add(
           "BackColor", [=](const Control& c) { return Value(input_back(self(c).edit_)); },
           [=](Control& c, const Value& v) { set_input_back(self(c).edit_, v.colour()); });
+      t.add(
+          "FontColor", [=](const Control& c) { return Value(self(c).fore_); },
+          [=](Control& c, const Value& v) { self(c).set_fore(v.colour()); });
       t.add(
           "CARETPOS", [=](const Control& c) { return Value(self(c).edit_->cursorPosition()); },
           [=](Control& c, const Value& v) { self(c).edit_->setCursorPosition(int(v.num())); });
@@ -131,15 +191,41 @@ class MaskedField : public Control {
   }
 
  private:
-  QLineEdit* edit_;
+  MaskedEdit* edit_;
   std::string mask_;
   bool date_, numeric_;
+  Colour fore_;
+};
+
+class Frame : public Control {
+ public:
+  Frame(Window* w, const FrameSpec& spec) : Control(w, spec.name) {
+    frame_ = new QFrame(w);
+    frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row = spec.row;
+    col = spec.col;
+    width = spec.width;
+    height = spec.height;
+  }
+  QWidget* widget() const override { return frame_; }
+
+ private:
+  QFrame* frame_;
 };
 
 }  // namespace
 
 }  // namespace ui::detail
 
-void ui::define_masked_field(const std::string& window, const MaskedFieldSpec& spec) {
+namespace ui {
+
+void define_masked_field(const std::string& window, const MaskedFieldSpec& spec) {
   detail::define_control<detail::MaskedField>(window, spec);
 }
+
+void define_frame(const std::string& window, const FrameSpec& spec) {
+  detail::define_control<detail::Frame>(window, spec);
+}
+
+}  // namespace ui

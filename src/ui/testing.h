@@ -1,6 +1,7 @@
 // For tests: the Qt widgets behind named windows and controls.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -15,6 +16,8 @@ QWidget* control_widget(const std::string& window, const std::string& control);
 QImage grab(const std::string& window);
 // The stored lines of a window, in drawing order: {row1, col1, row2, col2, width}.
 std::vector<std::vector<int>> stored_lines(const std::string& window);
+// The pen colours of those lines, in the same order.
+std::vector<QColor> stored_line_pens(const std::string& window);
 // The lock file that holds the instance lock of an executable.
 std::string instance_lock_path(const std::string& executable);
 

@@ -435,6 +435,13 @@ std::vector<std::vector<int>> stored_lines(const std::string& window) {
   return out;
 }
 
+std::vector<QColor> stored_line_pens(const std::string& window) {
+  std::vector<QColor> out;
+  for (const auto& item : detail::Registry::get().window_or_throw(window)->stored)
+    if (auto* l = std::get_if<detail::StoredLine>(&item)) out.push_back(l->pen);
+  return out;
+}
+
 QImage grab(const std::string& window) {
   auto* w = detail::Registry::get().window_or_throw(window);
   return w->grab().toImage().convertToFormat(QImage::Format_RGB32);

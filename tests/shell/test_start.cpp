@@ -322,7 +322,20 @@ TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
                     w->installEventFilter(&spy);
                     QPoint at = w->pos();
                     AOBCLR = {section_scheme()};
+                    // The board runs its window inside the click; close it from there.
+                    bool board = false;
+                    QTimer::singleShot(0, [&] {
+                      board = ui::window_exists("WinPlan") && w->size() == QSize(1, 2) &&
+                              AOBCLR.size() == 1 && AOBCLR[0].fill == 4;
+                      QWidget* close = ui::testing::control_widget("WinPlan", "cmdClose");
+                      if (close)
+                        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+                      else
+                        ui::release_window("WinPlan");
+                    });
                     click("TitbtnP");
+                    CHILD_CHECK(board);
+                    CHILD_CHECK(!ui::window_exists("WinPlan"));
                     CHILD_CHECK(sizes.size() >= 2);
                     CHILD_CHECK(std::find(sizes.begin(), sizes.end(), QSize(1, 2)) != sizes.end());
                     CHILD_CHECK(sizes.back() == QSize(520, 220));

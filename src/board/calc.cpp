@@ -1,0 +1,185 @@
+// The board's two calculations: the target's relative and true motion with its CPA from
+// two sightings, and the avoiding manoeuvre with its new CPA. Everything is measured on
+// the construction that is drawn, in window pixels, and never rounded to whole pixels.
+#include <cmath>
+#include <string>
+
+#include "board/board.h"
+#include "radar/echoes.h"
+#include "shell/helpers.h"
+#include "ui/text.h"
+#include "ui/window.h"
+
+namespace {
+
+const char* const W = "WinPlan";
+const ui::Colour RED{255, 0, 0};
+const ui::Colour BLUE{0, 0, 255};
+const ui::Colour BLACK{0, 0, 0};
+const ui::Colour MAGENTA{255, 0, 255};
+constexpr double VSCALE = 3;  // pixels per knot: the run of six minutes
+constexpr int STEP = 12;      // seconds between two samples of a track
+
+// Half away from zero; the nudge absorbs binary error of values such as 10.05.
+double ROUNDTO(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = std::fabs(value) * scale;
+  return std::copysign(std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled)) / scale, value);
+}
+
+double NUM(const char* field) {
+  return ui::get_property(W, field, "Value").num();
+}
+
+std::string TEXT(double value, int decimals) {
+  return ui::trim(ui::number_to_text(value, 12, decimals));
+}
+
+void set_caption(const char* label, const std::string& text) {
+  ui::set_property(W, label, "Caption", text);
+}
+
+BoardPoint RAY(const BoardPoint& from, double angle, double value, double scale,
+               ui::Colour pen = BLACK, int width = 1, int mode = 0) {
+  const ui::Array end = VEKTOR(from.row, from.col, angle, value, scale, pen, width, mode, W);
+  return {end[0].num(), end[1].num()};
+}
+
+double LENGTH(const BoardPoint& a, const BoardPoint& b) {
+  return std::hypot(a.row - b.row, a.col - b.col);
+}
+
+double BEARING(const BoardPoint& a, const BoardPoint& b) {
+  return VectorBearing(a.row, a.col, b.row, b.col);
+}
+
+bool INSQUARE(const BoardPoint& p) {
+  return p.row >= 25 && p.row <= 615 && p.col >= 25 && p.col <= 615;
+}
+
+void MOVE(const char* marker, double row, double col) {
+  ui::set_property(W, marker, "Row", row);
+  ui::set_property(W, marker, "Col", col);
+}
+
+// "Dкр=" and "Tкр=" with the CPA, or bare when the track has no sample.
+void CPALABELS(const char* dist, const char* time, const std::optional<CpaResult>& cpa) {
+  set_caption(dist, "Dкр=" + (cpa ? TEXT(cpa->dist, 1) : std::string()));
+  set_caption(time, "Tкр=" + (cpa ? ui::seconds_to_clock(cpa->t) : std::string()));
+}
+
+}  // namespace
+
+RelativeMotion CVOTN() {
+  const int s1 = TIME2SEC(ui::get_property(W, "txtT1", "Value").text() + ":00");
+  const int s2 = TIME2SEC(ui::get_property(W, "txtT2", "Value").text() + ":00");
+  const int dt = s2 - s1;
+  const double course = BEARING(T1, T2);
+  const double speed = dt == 0 ? 0.0 : (3600 * LENGTH(T1, T2) / MPL) / dt;
+  AOTNPL = RelativeMotion{ROUNDTO(course, 1), ROUNDTO(speed, 1)};
+  return *AOTNPL;
+}
+
+std::optional<CpaResult> RASDKR(int kind) {
+  const BoardPoint start = kind == 1 ? T1 : TM;
+  const RelativeMotion motion = kind == 1 ? *AOTNPL : *AOTNPL2;
+  const ui::Colour pen = kind == 1 ? RED : MAGENTA;
+  const int horizon = motion.speed > 10 ? 3600 : 7200;
+  const BoardPoint centre{ROWCENTPL, COLCENTPL};
+  std::vector<TrackSample> samples;
+  samples.reserve(std::size_t(horizon / STEP));
+  for (int t = STEP; t <= horizon; t += STEP) {
+    const BoardPoint p = RAY(start, motion.course, motion.speed * t / 3600, MPL, pen, 1, 1);
+    if (!INSQUARE(p)) break;
+    // Whole pixels, halves away from zero.
+    samples.push_back({t, int(std::round(LENGTH(centre, p))), p.row, p.col});
+  }
+  if (samples.empty()) return std::nullopt;  // the first step already left the square
+  const TrackSample* cpa = &samples.front();
+  for (const TrackSample& s : samples)
+    if (s.d < cpa->d) cpa = &s;
+  ADKR = CpaResult{cpa->t, ROUNDTO(cpa->d / MPL, 1)};
+  if (kind == 1) ADKRO = std::move(samples);
+  return ADKR;
+}
+
+TargetMotion TREUGOBR() {
+  const double kn = NUM("txtCurs"), vn = NUM("txtV");
+  const BoardPoint r = RAY(T1, AOTNPL->course, AOTNPL->speed, VSCALE, RED, 2, 2);
+  const BoardPoint o = RAY(T1, kn + 180, vn, VSCALE);
+  RAY(o, kn, vn, VSCALE, BLUE, 2, 2);
+  const double speed = LENGTH(o, r) / VSCALE, course = BEARING(o, r);
+  RAY(o, course, speed, VSCALE, BLACK, 2, 2);
+  return {ROUNDTO(course, 1), ROUNDTO(speed, 1)};
+}
+
+bool RASPC() {
+  const double kn = NUM("txtCurs"), vn = NUM("txtV");
+  const double d1 = NUM("txtDist1"), d2 = NUM("txtDist2");
+  if (vn == 0 || d1 < 1 || d2 < 1) return false;
+  const BoardPoint centre{ROWCENTPL, COLCENTPL};
+  RAY(centre, kn, vn, VSCALE, BLUE, 2, 2);
+  T1 = RAY(centre, NUM("txtPel1"), d1, MPL);
+  T2 = RAY(centre, NUM("txtPel2"), d2, MPL);
+  MOVE("lblT1", T1.row, T1.col);
+  MOVE("lblT2", T2.row, T2.col);
+  CVOTN();
+  const std::optional<CpaResult> cpa = RASDKR(1);
+  ACELPL = TREUGOBR();
+  CPALABELS("lblDk", "lblTk", cpa);
+  set_caption("lblKc", "Кц=" + TEXT(ACELPL->course, 1) + "°");
+  set_caption("lblVc", "Vц=" + TEXT(ACELPL->speed, 1));
+  set_caption("lblKo", "Кo=" + TEXT(AOTNPL->course, 1) + "°");
+  set_caption("lblVo", "Vo=" + TEXT(AOTNPL->speed, 1));
+  // Without a sample there is no track to manoeuvre from.
+  ui::set_property(W, "cmdRM", "Enabled", cpa.has_value());
+  if (!cpa) return false;
+  DKR = cpa->dist;
+  return true;
+}
+
+RelativeMotion RASM() {
+  AOTNPL2 = RelativeMotion{};
+  double dm = NUM("txtDM");
+  const double d1 = NUM("txtDist1");
+  if (dm < DKR)
+    dm = DKR;
+  else if (dm > d1)
+    dm = d1;
+  ui::set_property(W, "txtDM", "Value", dm);
+  if (ADKRO.empty() || !ACELPL) return *AOTNPL2;  // no observed track yet
+
+  // The earliest sample within the distance, not the last one of a longer track; when
+  // none lies within it (DKR was rounded down), the CPA sample.
+  std::size_t at = ADKRO.size();
+  for (std::size_t i = 0; i < ADKRO.size(); ++i)
+    if (ADKRO[i].d <= dm * MPL) {
+      at = i;
+      break;
+    }
+  if (at == ADKRO.size()) {
+    at = 0;
+    for (std::size_t i = 0; i < ADKRO.size(); ++i)
+      if (ADKRO[i].d < ADKRO[at].d) at = i;
+  } else if (at + 1 == ADKRO.size() && ADKRO.size() > 1) {
+    --at;
+  }
+  TM = {ADKRO[at].row, ADKRO[at].col};
+  ui::set_property(W, "lblTM", "Row", TM.row - 2);
+  ui::set_property(W, "lblTM", "Col", TM.col - 2);
+
+  const double kn2 = NUM("txtCurs2"), vn2 = NUM("txtV2");
+  const BoardPoint centre{ROWCENTPL, COLCENTPL};
+  RAY(centre, kn2, vn2, VSCALE, BLUE, 2, 2);
+  const BoardPoint o2 = RAY(TM, kn2 + 180, vn2, VSCALE);
+  RAY(o2, kn2, vn2, VSCALE, BLUE, 2, 2);
+  const BoardPoint r2 = RAY(o2, ACELPL->course, ACELPL->speed, VSCALE, BLACK, 2, 2);
+  const double course = BEARING(TM, r2), length = LENGTH(TM, r2);
+  RAY(TM, course, length, 1, MAGENTA, 2, 2);
+  AOTNPL2 = RelativeMotion{course, length / VSCALE};
+  const std::optional<CpaResult> cpa = RASDKR(2);
+  CPALABELS("lblDk2", "lblTk2", cpa);
+  set_caption("lblKo2", "Кo=" + TEXT(AOTNPL2->course, 2) + "°");
+  set_caption("lblVo2", "Vo=" + TEXT(AOTNPL2->speed, 2));
+  return *AOTNPL2;
+}

@@ -1,0 +1,1 @@
+orvex_qtest(test_board ${CMAKE_CURRENT_LIST_DIR}/test_board.cpp)

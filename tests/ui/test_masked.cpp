@@ -1,0 +1,200 @@
+// Masked fields and group frames of the toolkit layer on a real window; and a
+// blinking label, which is shown and hidden whole.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/masked.h"
+#include "ui/system.h"
+#include "ui/testing.h"
+
+namespace {
+
+const char* const kWin = "WinMasked";
+
+QWidget* widget(const char* control) {
+  return ui::testing::control_widget(kWin, control);
+}
+
+ui::Value prop(const char* control, const char* name) {
+  return ui::get_property(kWin, control, name);
+}
+
+void click(const char* control) {
+  QWidget* w = widget(control);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+  QTRY_VERIFY(w->hasFocus());
+}
+
+// A click that brings the focus selects the whole text, so typing replaces it.
+void type(const char* control, const QString& text) {
+  QVERIFY(!widget(control)->hasFocus());
+  click(control);
+  QVERIFY(static_cast<QLineEdit*>(widget(control))->hasSelectedText() || text.isEmpty());
+  QTest::keyClicks(widget(control), text);
+}
+
+std::vector<std::string> g_events;  // "got name" / "lost name text"
+
+void got() {
+  g_events.push_back("got " + ui::event_context().control);
+}
+
+void lost() {
+  const std::string name = ui::event_context().control;
+  g_events.push_back("lost " + name + " " + ui::get_property(kWin, name, "Text").text());
+}
+
+}  // namespace
+
+class MaskedTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    int argc = 0;
+    ui::toolkit_init(argc, nullptr);
+  }
+
+  void init() {
+    g_events.clear();
+    ui::define_window({.name = kWin, .width = 300, .height = 200, .back = {0, 0, 0}});
+    // The frame is defined first, so it lies on top of the fields inside it.
+    ui::define_frame(kWin, {.name = "frm", .row = 0, .col = 0, .width = 300, .height = 120});
+    ui::define_masked_field(kWin, {.name = "txtN",
+                                   .row = 10,
+                                   .col = 10,
+                                   .width = 60,
+                                   .height = 24,
+                                   .mask = "999.9",
+                                   .numeric = true,
+                                   .value = 0.0,
+                                   .back = {240, 240, 240},
+                                   .on_got_focus = got,
+                                   .on_lost_focus = lost});
+    ui::define_masked_field(kWin, {.name = "txtS",
+                                   .row = 10,
+                                   .col = 100,
+                                   .width = 60,
+                                   .height = 24,
+                                   .mask = "99.9",
+                                   .numeric = true,
+                                   .value = 12.0});
+    ui::define_masked_field(kWin, {.name = "txtT",
+                                   .row = 50,
+                                   .col = 10,
+                                   .width = 60,
+                                   .height = 24,
+                                   .mask = "99:99",
+                                   .value = "00:06",
+                                   .on_got_focus = got,
+                                   .on_lost_focus = lost});
+    ui::show_window_without_waiting(kWin);
+    ui::testing::window_widget(kWin)->activateWindow();
+    QTRY_VERIFY(ui::testing::window_widget(kWin)->isActiveWindow());
+    // The focus starts on a field without actions.
+    ui::set_focus(kWin, "txtS");
+    QTRY_VERIFY(widget("txtS")->hasFocus());
+    g_events.clear();
+  }
+
+  void cleanup() { ui::release_window(kWin); }
+
+  void numbers_show_right_aligned_with_the_mask_decimals() {
+    QCOMPARE(prop("txtN", "Text").text(), std::string("  0.0"));
+    QCOMPARE(prop("txtS", "Text").text(), std::string("12.0"));
+    QCOMPARE(prop("txtN", "Value").num(), 0.0);
+    ui::set_property(kWin, "txtS", "Value", 7.25);
+    QCOMPARE(prop("txtS", "Text").text(), std::string(" 7.3"));
+    QCOMPARE(prop("txtS", "Value").num(), 7.3);
+    QCOMPARE(prop("txtT", "Value").text(), std::string("00:06"));
+    QCOMPARE(prop("txtN", "InputMask").text(), std::string("999.9"));
+  }
+
+  void typing_replaces_the_text_and_leaving_tidies_it_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");  // the text after leaving
+    QTest::newRow("whole number") << "txtN"
+                                  << "45"
+                                  << " 45.0";
+    QTest::newRow("three digits") << "txtN"
+                                  << "360"
+                                  << "360.0";
+    QTest::newRow("point jumps to the decimals") << "txtN"
+                                                 << "5.5"
+                                                 << "  5.5";
+    QTest::newRow("letters refused") << "txtN"
+                                     << "a1b"
+                                     << "  1.0";
+    QTest::newRow("too many digits") << "txtS"
+                                     << "1234"
+                                     << "12.3";
+    QTest::newRow("time") << "txtT"
+                          << "1230"
+                          << "12:30";
+    QTest::newRow("time digits only") << "txtT"
+                                      << "x0a1"
+                                      << "01:  ";
+  }
+
+  void typing_replaces_the_text_and_leaving_tidies_it() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    const std::string name = field.toStdString();
+    if (name == "txtS") click("txtN");
+    type(name.c_str(), typed);
+    click(name == "txtS" ? "txtN" : "txtS");
+    QCOMPARE(QString::fromStdString(prop(name.c_str(), "Text").text()), left);
+  }
+
+  // The lost-focus action sees the tidied text; both actions know their field.
+  void focus_actions_run_with_their_field() {
+    type("txtN", "7");
+    click("txtT");
+    click("txtS");
+    const std::vector<std::string> expected = {"got txtN", "lost txtN   7.0", "got txtT",
+                                               "lost txtT 00:06"};
+    QCOMPARE(g_events, expected);
+  }
+
+  void the_background_colour_is_painted_and_read_back() {
+    ui::set_property(kWin, "txtN", "BackColor", ui::Colour{255, 255, 255});
+    QCOMPARE(prop("txtN", "BackColor").colour(), ui::Colour(255, 255, 255));
+    QWidget* w = widget("txtN");
+    QCOMPARE(ui::testing::grab(kWin).pixelColor(w->x() + 30, w->y() + 3), QColor(255, 255, 255));
+    QCOMPARE(ui::testing::grab(kWin).pixelColor(widget("txtS")->x() + 30, 13),
+             QApplication::palette().color(QPalette::Base));
+  }
+
+  void a_frame_takes_no_input() {
+    QWidget* win = ui::testing::window_widget(kWin);
+    QCOMPARE(win->childAt(40, 62), widget("txtT"));
+    QCOMPARE(win->childAt(5, 100), nullptr);
+  }
+
+  void a_blinking_label_is_hidden_whole() {
+    ui::define_label(kWin, {.name = "lblB",
+                            .row = 150,
+                            .col = 150,
+                            .width = 6,
+                            .height = 6,
+                            .text = " ",
+                            .back = {0, 196, 0},
+                            .border = true,
+                            .blink = true});
+    QTRY_VERIFY(prop("lblB", "BlinkShown").flag());
+    QTRY_COMPARE(ui::testing::grab(kWin).pixelColor(152, 152), QColor(0, 196, 0));
+    QTRY_VERIFY(!prop("lblB", "BlinkShown").flag());
+    QCOMPARE(ui::testing::grab(kWin).pixelColor(152, 152), QColor(0, 0, 0));
+    QCOMPARE(ui::testing::grab(kWin).pixelColor(150, 150), QColor(0, 0, 0));
+  }
+};
+
+QTEST_MAIN(MaskedTest)
+#include "test_masked.moc"
