@@ -9,7 +9,7 @@ build=${ORVEX_FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1
-for target in archive lzss table; do
+for target in archive lzss table manoeuvre; do
   mkdir -p "$build/corpus/$target"
   "$build/bin/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 \

@@ -31,7 +31,7 @@ struct Image {
   const Rgba& at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
-enum class Format { bmp24, bmp4, bmp1, ico32 };
+enum class Format { bmp24, bmp4, bmp1, ico32, cur32 };
 
 // The standard 16-colour palette; a 4-bit picture may use only these.
 constexpr std::array<Rgba, 16> kPalette16{{
@@ -179,8 +179,9 @@ Bytes bmp_file(const Image& img, Format format) {
 }
 
 // One 32-bit image with alpha; the AND mask marks the clear pixels for readers
-// that ignore alpha.
-Bytes ico_file(const Image& img) {
+// that ignore alpha. A cursor file (type 2) keeps its hot spot where an icon keeps
+// its planes and bit count.
+Bytes ico_file(const Image& img, unsigned type = 1, unsigned hot_x = 0, unsigned hot_y = 0) {
   Bytes image;
   const Bytes colour = pixel_rows(img, 32);
   Bytes mask;
@@ -201,14 +202,14 @@ Bytes ico_file(const Image& img) {
 
   Bytes out;
   out.u16(0);
-  out.u16(1);  // icon
+  out.u16(type);
   out.u16(1);  // one image
   out.u8(img.width >= 256 ? 0 : img.width);
   out.u8(img.height >= 256 ? 0 : img.height);
   out.u8(0);
   out.u8(0);
-  out.u16(1);
-  out.u16(32);
+  out.u16(type == 2 ? hot_x : 1);
+  out.u16(type == 2 ? hot_y : 32);
   out.u32(static_cast<std::uint32_t>(image.size()));
   out.u32(6 + 16);
   out.append(image);
@@ -427,6 +428,76 @@ Image draw_ru_r() {
   return draw_knob(45);
 }
 
+// ---- The manoeuvring analysis' pictures ----------------------------------------
+
+// Play button of the replay: a round dial in a dark ring with a play triangle, on the
+// control window's colour (the transparent colour of its button).
+Image draw_gauge(Rgba face, Rgba ring, Rgba mark) {
+  const Rgba back{134, 166, 166};
+  Image img(20, 20, back);
+  const double c = 9.5;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const double d = std::hypot(x - c, y - c);
+      if (d <= 9.3) img.at(x, y) = d > 7.8 ? ring : face;
+    }
+  // The triangle points right, its tip at column 14.
+  for (int y = 5; y <= 14; ++y)
+    for (int x = 7; x <= 14; ++x)
+      if (std::fabs(y - c) <= 4.6 * (14.5 - x) / 7.5) img.at(x, y) = mark;
+  return img;
+}
+Image draw_gauge_normal() {
+  return draw_gauge({220, 232, 232}, {40, 70, 70}, {0, 110, 0});
+}
+Image draw_gauge_hot() {
+  return draw_gauge({255, 255, 255}, {255, 255, 255}, {0, 190, 0});
+}
+
+// Delete mark: a red cross of three-pixel strokes with a dark edge.
+Image draw_delete(Rgba stroke, Rgba edge) {
+  const Rgba back{134, 166, 166};
+  Image img(20, 20, back);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      if (x < 3 || x > 16 || y < 3 || y > 16) continue;
+      const double d = std::min(std::fabs(x - y), std::fabs(x + y - 19.0)) / std::sqrt(2.0);
+      if (d <= 1.5)
+        img.at(x, y) = stroke;
+      else if (d <= 2.3)
+        img.at(x, y) = edge;
+    }
+  return img;
+}
+Image draw_delete_normal() {
+  return draw_delete({190, 0, 0}, {90, 0, 0});
+}
+Image draw_delete_hot() {
+  return draw_delete({255, 40, 40}, {255, 255, 255});
+}
+
+// Background of the control groups: a light panel shading down into the window colour.
+Image draw_f2t() {
+  const Rgba top{172, 198, 198}, bottom{140, 170, 170};
+  Image img(10, 10, top);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) img.at(x, y) = mix(top, bottom, y / 9.0);
+  return img;
+}
+
+// Plotting cursor: a thin black cross with a white halo, centred on its hot spot (8, 8).
+Image draw_cross() {
+  Image img(32, 32, {0, 0, 0, 0});
+  const Rgba black{0, 0, 0}, white{255, 255, 255};
+  for (int i = 0; i <= 16; ++i)
+    for (int o : {-1, 1}) {
+      img.at(i, 8 + o) = white;
+      img.at(8 + o, i) = white;
+    }
+  for (int i = 0; i <= 16; ++i) img.at(i, 8) = img.at(8, i) = black;
+  return img;
+}
+
 // The manoeuvring board's polar plotting sheet, 600 x 600, dark green on white: the
 // own ship at pixel (300, 300), a ring every mile of 30 pixels out to the 10-mile ring
 // at 300, north at the top and bearings growing clockwise.
@@ -536,16 +607,31 @@ struct Picture {
   const char* file;
   Format format;
   Image (*draw)();
+  unsigned hot_x = 0, hot_y = 0;  // cursors only
 };
 
 const Picture kPictures[] = {
-    {"TOP.bmp", Format::bmp24, draw_top},    {"TOP_.bmp", Format::bmp24, draw_top_mirrored},
-    {"WC.bmp", Format::bmp4, draw_close},    {"GO1.bmp", Format::bmp24, draw_go_normal},
-    {"GO2.bmp", Format::bmp24, draw_go_hot}, {"MAIN.ico", Format::ico32, draw_main_icon},
-    {"KRUG.bmp", Format::bmp24, draw_krug},  {"ALARM.bmp", Format::bmp24, draw_alarm},
-    {"ECHO.bmp", Format::bmp24, draw_echo},  {"RU_C.bmp", Format::bmp24, draw_ru_c},
-    {"RU_L.bmp", Format::bmp24, draw_ru_l},  {"RU_R.bmp", Format::bmp24, draw_ru_r},
-    {"PL.bmp", Format::bmp1, draw_pl},       {"F1T.bmp", Format::bmp24, draw_f1t},
+    {"TOP.bmp", Format::bmp24, draw_top},
+    {"TOP_.bmp", Format::bmp24, draw_top_mirrored},
+    {"WC.bmp", Format::bmp4, draw_close},
+    {"GO1.bmp", Format::bmp24, draw_go_normal},
+    {"GO2.bmp", Format::bmp24, draw_go_hot},
+    {"MAIN.ico", Format::ico32, draw_main_icon},
+    {"KRUG.bmp", Format::bmp24, draw_krug},
+    {"ALARM.bmp", Format::bmp24, draw_alarm},
+    {"ECHO.bmp", Format::bmp24, draw_echo},
+    {"RU_C.bmp", Format::bmp24, draw_ru_c},
+    {"RU_L.bmp", Format::bmp24, draw_ru_l},
+    {"RU_R.bmp", Format::bmp24, draw_ru_r},
+    {"PL.bmp", Format::bmp1, draw_pl},
+    {"F1T.bmp", Format::bmp24, draw_f1t},
+    // The manoeuvring analysis.
+    {"GAUGE1.bmp", Format::bmp24, draw_gauge_normal},
+    {"GAUGE2.bmp", Format::bmp24, draw_gauge_hot},
+    {"DELR1.bmp", Format::bmp24, draw_delete_normal},
+    {"DELR2.bmp", Format::bmp24, draw_delete_hot},
+    {"F2T.bmp", Format::bmp24, draw_f2t},
+    {"CROSS.cur", Format::cur32, draw_cross, 8, 8},
 };
 
 bool write_file(const std::string& path, const Bytes& bytes) {
@@ -572,7 +658,9 @@ int main(int argc, char** argv) {
     }
     try {
       const Image img = pic.draw();
-      const Bytes bytes = pic.format == Format::ico32 ? ico_file(img) : bmp_file(img, pic.format);
+      const Bytes bytes = pic.format == Format::ico32   ? ico_file(img)
+                          : pic.format == Format::cur32 ? ico_file(img, 2, pic.hot_x, pic.hot_y)
+                                                        : bmp_file(img, pic.format);
       if (!write_file(outdir + "/" + pic.file, bytes)) {
         std::fprintf(stderr, "bitmapgen: cannot write %s/%s\n", outdir.c_str(), pic.file);
         status = 1;

@@ -1,4 +1,326 @@
-#include "shell/sections.h"
+// The manoeuvring analysis: its entry, the analysis and control windows, loading and
+// deleting logs, and closing the section.
+#include "analysis/analysis.h"
 
-// The section is not in this build yet: its entry returns at once.
-void ANALIZMAN() {}
+#include <ctime>
+
+#include "analysis/state.h"
+#include "shell/chrome.h"
+#include "shell/globals.h"
+#include "shell/sections.h"
+#include "tables/error.h"
+#include "ui/controls.h"
+#include "ui/draw.h"
+#include "ui/system.h"
+#include "ui/text.h"
+
+using namespace analysis;
+
+namespace {
+
+const char* const PLAN = "frmPlan";
+const char* const SET = "FrmSet";
+const Colour WHITE{255, 255, 255};
+const Colour GREY{128, 128, 128};
+const Colour GROUPTEXT{96, 96, 96};
+
+// The list entry whose log the section shows: the list goes back to it when a chosen
+// log cannot be read.
+int chosen_entry = 0;
+
+// A symbol-font character by its code.
+std::string symbol_char(unsigned code) {
+  std::string s;
+  if (code < 0x80) {
+    s += char(code);
+  } else {
+    s += char(0xC0 | (code >> 6));
+    s += char(0x80 | (code & 0x3F));
+  }
+  return s;
+}
+
+std::string clock_text(long long epoch) {
+  std::time_t t = static_cast<std::time_t>(epoch);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return ui::seconds_to_clock(tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
+}
+
+void read_log_folder() {
+  for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr")) {
+    ADIRSTD.push_back({f.name, double(f.size), ui::date_text(f.mtime), clock_text(f.mtime), "A"});
+    ASTD.push_back(list_line(f.name, f.mtime));
+  }
+}
+
+void define_plan() {
+  ui::define_window({.name = PLAN,
+                     .title = "",
+                     .row = 0,
+                     .col = 0,
+                     .width = double(NMAINWIDTH),
+                     .height = double(NMAINHEIGHT),
+                     .back = BCLR,
+                     .icon = "MAIN",
+                     .on_init = [] { INITCONTROL(); },
+                     .on_release = [] { RELEASEWINCEL(); }});
+  ui::set_property(PLAN, "", "Cursor", "CROSS");
+  const double side = HWCEL;
+  ui::define_label(
+      PLAN, {.name = "lblCel0", .width = side, .height = side, .text = " ", .back = {0, 0, 0}});
+  ui::set_property(PLAN, "lblCel0", "Visible", false);
+  const double cols[] = {0, 20, 20, 30, 30};
+  for (int k = 1; k <= 5; ++k) {
+    const std::string n = std::to_string(k);
+    const Colour c = ACLRC[std::size_t(k - 1)];
+    ui::define_label(PLAN, {.name = "lblCel" + n,
+                            .row = 50,
+                            .col = cols[k - 1],
+                            .width = side,
+                            .height = side,
+                            .text = " ",
+                            .back = c,
+                            .on_click = [k] { SHOWDETALS(k); }});
+    ui::define_label(PLAN, {.name = "lblCel" + n + "CS",
+                            .row = 60,
+                            .col = 0,
+                            .width = 14,
+                            .height = 14,
+                            .text = symbol_char(0x8C + unsigned(k - 1)),
+                            .font = {"WingDings", 12},
+                            .fore = c,
+                            .transparent = true,
+                            .align = ui::Align::centre,
+                            .on_click = [k] { SHOWDETALS(k); }});
+    ui::set_property(PLAN, "lblCel" + n, "Visible", false);
+    ui::set_property(PLAN, "lblCel" + n + "CS", "Visible", false);
+  }
+  ui::define_timer(PLAN, {.name = "TmrPlan", .interval_ms = 200, .on_tick = [] { TIMERPLAN(); }});
+  ui::set_property(PLAN, "TmrPlan", "Enabled", false);
+  // The analysis window closes only with the control window.
+  ui::define_hot_key(PLAN, "Alt+F4", [] {});
+}
+
+void set_button(const char* name, double row, double col, double w, double h,
+                const std::string& caption, ui::Font font, ui::Action action,
+                const std::string& tooltip = "") {
+  ui::define_owner_button(SET, {.name = name,
+                                .row = row,
+                                .col = col,
+                                .width = w,
+                                .height = h,
+                                .caption = caption,
+                                .font = font,
+                                .tooltip = tooltip,
+                                .on_click = std::move(action)});
+}
+
+void group_title(const char* name, double col, const char* text) {
+  ui::define_label(SET, {.name = name,
+                         .row = 75,
+                         .col = col,
+                         .text = text,
+                         .fore = GROUPTEXT,
+                         .transparent = true,
+                         .autosize = true});
+}
+
+void enable_stepping(bool enabled) {
+  for (const char* b : {"cmdHome", "cmdPrev", "cmdNext", "cmdEnd"})
+    ui::set_property(SET, b, "Enabled", enabled);
+}
+
+// A log that cannot be read changes nothing but says so.
+bool load_log(const std::string& name) {
+  ManoeuvreLog log;
+  try {
+    log = read_manoeuvre_log(PATHSTD + name);
+  } catch (const tables::Error&) {
+    MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" + name);
+    return false;
+  }
+  EXERNAME = log.title;
+  AMANEVR = std::move(log.rows);
+  if (AMANEVR.empty()) return true;
+  for (int k = 1; k <= 5; ++k)
+    ALCEL[std::size_t(k - 1)] = AMANEVR[0][std::size_t(4 + 8 * (k - 1) + 3 - 1)].num() != 0;
+  LSTART = false;
+  ui::set_property(PLAN, "TmrPlan", "Enabled", false);
+  for (int k = 1; k <= 5; ++k) {
+    ui::set_property(PLAN, "lblCel" + std::to_string(k), "Visible", false);
+    ui::set_property(PLAN, "lblCel" + std::to_string(k) + "CS", "Visible", false);
+  }
+  ui::set_property(PLAN, "lblCel0", "Visible", false);
+  ui::set_property(SET, "lblExer", "Caption", EXERNAME);
+  ui::erase_stored_drawings(PLAN);
+  CREATEGRIDLINE();
+  return true;
+}
+
+void choose_log() {
+  const int n = int(ui::get_property(SET, "cboMan", "Value").num());
+  if (n <= 0 || std::size_t(n) > ADIRSTD.size()) return;
+  if (load_log(ADIRSTD[std::size_t(n - 1)][0].text())) {
+    chosen_entry = n;
+    LSHOWLINE = false;
+  } else if (ui::control_exists(SET, "cboMan")) {
+    ui::set_property(SET, "cboMan", "Value", chosen_entry);
+  }
+}
+
+}  // namespace
+
+void ANALIZMAN() {
+  ui::CallFrame frame("ANALIZMAN");
+  // The start window stays reachable while the analysis is open: a second press of its
+  // button brings the open analysis to the front instead of defining it twice.
+  if (ui::window_exists(PLAN)) {
+    ui::show_window_without_waiting(PLAN);
+    return;
+  }
+  analysis_state();
+  chosen_entry = 0;
+  AOBCLR = {section_scheme(),
+            {1,
+             4,
+             CLRWIN,
+             CLRWIN,
+             CLRWIN,
+             {134, 166, 166},
+             WHITE,
+             {0, 0, 0},
+             0,
+             {255, 0, 0},
+             ACLR.size() > 2 ? ACLR[2] : Colour{99, 133, 133}}};
+  AOBUTTON = {{"FrmSetcmdStart", 1, "GAUGE2"}, {"FrmSetcmdDel", 1, "DELR2"}};
+  read_log_folder();
+  define_plan();
+  CREATEGRIDLINE();
+  ui::set_focus(PLAN, "lblCel0");
+  ui::run_nested_message_loop(PLAN);
+}
+
+void INITCONTROL() {
+  ui::CallFrame frame("INITCONTROL");
+  if (ui::window_exists(SET)) {
+    ui::show_window_without_waiting(SET);
+    return;
+  }
+  ui::define_window({.name = SET,
+                     .title = "",
+                     .row = 5,
+                     .col = 500,
+                     .width = 470,
+                     .height = 150,
+                     .back = CLRWIN,
+                     .icon = "MAIN",
+                     .topmost = true,
+                     .on_release = [] {
+                       RELEASEWINCEL();
+                       RELEASEANAL();
+                     }});
+  SETWINTOP(SET, CNAMEAPP + "  Анализ маневрирования", true, true);
+  ui::define_hot_key(SET, "Alt+F4", [] { ui::release_window(SET); });
+  ui::define_owner_button(SET, {.name = "cmdStart",
+                                .row = 30,
+                                .col = 5,
+                                .width = 24,
+                                .height = 24,
+                                .picture = "GAUGE1",
+                                .has_back = true,
+                                .back = CLRWIN,
+                                .tooltip = "Проиграть маневр",
+                                .on_click = [] { STARTA(); }});
+  ui::define_drop_down(SET, {.name = "cboMan",
+                             .row = 30,
+                             .col = 30,
+                             .width = 405,
+                             .dropdown_height = 420,
+                             .items = ASTD,
+                             .chosen = 0,
+                             .font = {"Courier", 11},
+                             .on_change = [] { choose_log(); }});
+  ui::define_owner_button(SET, {.name = "cmdDel",
+                                .row = 30,
+                                .col = 440,
+                                .width = 20,
+                                .height = 20,
+                                .picture = "DELR1",
+                                .tooltip = "Удалить из списка",
+                                .on_click = [] { DELMANEVR(); }});
+  ui::define_label(SET, {.name = "lblOwn",
+                         .row = 55,
+                         .col = 5,
+                         .width = 460,
+                         .height = 15,
+                         .text = "",
+                         .fore = WHITE,
+                         .transparent = true,
+                         .align = ui::Align::centre});
+  ui::define_image(
+      SET, {.name = "Upr", .row = 70, .col = 10, .width = 230, .height = 60, .bitmap = "F2T"});
+  LBLBOX("lblW1", 70, 10, 130, 240, 1, {GREY, GREY});
+  group_title("lbl1", 80, " Управление ");
+  const ui::Font webdings{"WebDings", 14}, symbol{"Symbol", 14, true}, wingdings{"WingDings", 18};
+  set_button("cmdHome", 95, 20, 29, 25, "9", webdings, [] { MOVEHAND(1); });
+  set_button("cmdPrev", 95, 50, 29, 25, "7", webdings, [] { MOVEHAND(2); });
+  set_button("cmdNext", 95, 80, 29, 25, "8", webdings, [] { MOVEHAND(3); });
+  set_button("cmdEnd", 95, 110, 29, 25, ":", webdings, [] { MOVEHAND(4); });
+  set_button(
+      "cmdAvt", 95, 150, 80, 25, "Автомат.", {"Times", 12}, [] { CLICKAUTO(); },
+      "Ручное/автоматическое");
+  ui::define_image(
+      SET, {.name = "Rasp", .row = 70, .col = 255, .width = 205, .height = 60, .bitmap = "F2T"});
+  LBLBOX("lblW2", 70, 255, 130, 460, 1, {GREY, GREY});
+  group_title("lbl2", 310, " Расположение ");
+  set_button("cmdLeft", 95, 265, 29, 25, symbol_char(0xAC), symbol, [] { MOVECENT(3); });
+  set_button("cmdUp", 95, 295, 29, 25, symbol_char(0xAD), symbol, [] { MOVECENT(1); });
+  set_button("cmdDown", 95, 325, 29, 25, symbol_char(0xAF), symbol, [] { MOVECENT(2); });
+  set_button("cmdRight", 95, 355, 29, 25, symbol_char(0xAE), symbol, [] { MOVECENT(4); });
+  set_button("cmdLupaM", 95, 390, 29, 25, symbol_char(0xB1), wingdings, [] { ZOOM(2); });
+  set_button("cmdLupaP", 95, 420, 29, 25, symbol_char(0xB0), wingdings, [] { ZOOM(1); });
+  ui::define_label(SET, {.name = "lblExer",
+                         .row = 135,
+                         .col = 0,
+                         .width = 470,
+                         .height = 25,
+                         .text = "Задача",
+                         .transparent = true,
+                         .align = ui::Align::centre});
+  enable_stepping(false);
+  ui::set_focus(SET, "cboMan");
+  ui::run_nested_message_loop(SET);
+}
+
+void OPENMAN(const std::string& name) {
+  ui::CallFrame frame("OPENMAN");
+  load_log(name);
+}
+
+void DELMANEVR() {
+  ui::CallFrame frame("DELMANEVR");
+  const int n = int(ui::get_property(SET, "cboMan", "Value").num());
+  if (n <= 0 || std::size_t(n) > ADIRSTD.size()) return;
+  ui::set_property(SET, "", "Row", 5);
+  const std::string& line = ASTD[std::size_t(n - 1)];
+  const std::string name = ui::trim(line.substr(0, line.find('|')));
+  if (MSG2(CNAMEAPP, "Удалить данные маневрирования\r\n" + name, {"Продолжить", "Отмена"}) != 1)
+    return;
+  if (!ui::window_exists(SET)) return;
+  ui::delete_file(PATHSTD + ADIRSTD[std::size_t(n - 1)][0].text());
+  ui::call_method(SET, "cboMan", "RemoveItem", {n});
+  ASTD.erase(ASTD.begin() + (n - 1));
+  ADIRSTD.erase(ADIRSTD.begin() + (n - 1));
+  const int next = std::size_t(n) <= ASTD.size() ? n : 0;
+  ui::set_property(SET, "cboMan", "Value", next);
+  chosen_entry = next;
+}
+
+void RELEASEANAL() {
+  ui::CallFrame frame("RELEASEANAL");
+  AOBCLR = {start_scheme()};
+  // The logs are read through a table of the load's own, closed when the load ends, so
+  // no work area of the analysis is open here, and other sections' tables stay open.
+  ui::release_window(PLAN);
+}

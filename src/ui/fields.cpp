@@ -66,6 +66,11 @@ class DropDown : public Control {
       box_->clear();
       return {};
     }
+    if (m == "removeitem") {
+      QSignalBlocker quiet(box_);
+      box_->removeItem(index_arg(args) - 1);
+      return {};
+    }
     if (m == "item") return Value(us(box_->itemText(index_arg(args) - 1)));
     return Control::call(method, args);
   }

@@ -1,6 +1,7 @@
 // Qt side of the toolkit layer: the registry of named windows and controls.
 #pragma once
 
+#include <QCursor>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeySequence>
@@ -30,6 +31,9 @@ std::string us(const QString& s);
 QFont qfont(const Font& font);
 // Text as drawn: symbol-font characters mapped to the glyphs they show.
 QString display_text(const Font& font, const std::string& utf8);
+// A cursor resource (":/CURSOR/NAME", a Windows cursor file) with its hot spot; the
+// arrow when there is none of that name.
+QCursor cursor_resource(const std::string& name);
 
 class Control;
 

@@ -157,6 +157,13 @@ const Properties& window_properties() {
           win(c).setCursor(v.flag() ? Qt::PointingHandCursor : Qt::ArrowCursor);
         });
     t.add(
+        "Cursor",
+        [=](const Control& c) { return Value(us(win(c).property("orvexCursor").toString())); },
+        [=](Control& c, const Value& v) {
+          win(c).setProperty("orvexCursor", qs(v.text()));
+          win(c).setCursor(cursor_resource(v.text()));
+        });
+    t.add(
         "Visible", [=](const Control& c) { return Value(win(c).isVisible()); },
         [=](Control& c, const Value& v) { win(c).setVisible(v.flag()); });
     t.add(

@@ -342,7 +342,14 @@ TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
                     CHILD_CHECK(w->pos() == at);
                     CHILD_CHECK(AOBCLR.size() == 1 && AOBCLR[0].fill == 3);
                     sizes.clear();
+                    // The analysis waits in its windows' loops: close it from inside.
+                    bool opened = false;
+                    QTimer::singleShot(0, [&opened] {
+                      opened = ui::window_exists("FrmSet");
+                      if (opened) ui::release_window("FrmSet");
+                    });
                     click("TitbtnA");  // the analysis keeps the start window's size
+                    CHILD_CHECK(opened);
                     CHILD_CHECK(sizes.empty());
                     w->removeEventFilter(&spy);
                     click("TitbtnC");

@@ -1,0 +1,41 @@
+// The manoeuvring analysis' routines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/value.h"
+
+// Analysis window, log list, loading and deletion.
+void INITCONTROL();
+void OPENMAN(const std::string& name);
+void DELMANEVR();
+void RELEASEANAL();
+
+// True-motion tracks and replay.
+void CREATEGRIDLINE();
+void LINEKURSA();
+void STARTA();
+void TIMERPLAN();
+void MOVESHIP(int record);
+void VISIBLCEL(bool show);
+void CLICKAUTO();
+void MOVEHAND(int step);
+void ZOOM(int direction);
+void MOVECENT(int direction);
+
+// Target details windows.
+void SHOWDETALS(int target);
+void UPDATEDETAL(int target);
+void RELEASEWINCEL();
+
+// One log file read as the section loads it: its rows of 45 values and its exercise
+// title. Throws tables::Error naming the file when it cannot be read as a log.
+struct ManoeuvreLog {
+  std::vector<ui::Array> rows;
+  std::string title;
+};
+ManoeuvreLog read_manoeuvre_log(const std::string& path);
+
+// The list line of one log file: its name and its modification time.
+std::string list_line(const std::string& name, long long mtime);

@@ -1,0 +1,247 @@
+// True-motion tracks of a loaded log on "frmPlan", and their replay: automatic on the
+// 200 ms timer or step by step, with zoom and panning.
+#include "analysis/analysis.h"
+#include "analysis/state.h"
+#include "shell/chrome.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "ui/controls.h"
+#include "ui/draw.h"
+#include "ui/system.h"
+#include "ui/text.h"
+
+using namespace analysis;
+
+namespace {
+
+const char* const PLAN = "frmPlan";
+const char* const SET = "FrmSet";
+const Colour BLACK{0, 0, 0};
+
+int row_count() {
+  return int(AMANEVR.size());
+}
+
+// Element e (1-based, as the fields are numbered) of row i (1-based).
+ui::Value& el(int i, int e) {
+  return AMANEVR[std::size_t(i - 1)][std::size_t(e - 1)];
+}
+double num(int i, int e) {
+  return el(i, e).num();
+}
+
+int block(int k) {
+  return 4 + 8 * (k - 1);
+}
+
+bool present(int k) {
+  return ALCEL[std::size_t(k - 1)];
+}
+
+std::string marker(int k, const char* suffix = "") {
+  return "lblCel" + std::to_string(k) + suffix;
+}
+
+void set_timer(bool on) {
+  if (ui::control_exists(PLAN, "TmrPlan")) ui::set_property(PLAN, "TmrPlan", "Enabled", on);
+}
+
+void enable_stepping(bool enabled) {
+  for (const char* b : {"cmdHome", "cmdPrev", "cmdNext", "cmdEnd"})
+    if (ui::control_exists(SET, b)) ui::set_property(SET, b, "Enabled", enabled);
+}
+
+// Sets the track point of row i in the two elements from e and returns it.
+ui::Array place(int i, int e, const ui::Array& point) {
+  el(i, e) = point[0];
+  el(i, e + 1) = point[1];
+  return point;
+}
+
+std::string own_line(int i) {
+  return el(i, 1).text() + "     Кн = " + ui::trim(ui::number_to_text(num(i, 2), 5, 1)) + "°" +
+         "    Vн = " + ui::trim(ui::number_to_text(num(i, 3), 4, 1));
+}
+
+void redraw() {
+  ui::erase_stored_drawings(PLAN);
+  CREATEGRIDLINE();
+  VISIBLCEL(false);
+  LINEKURSA();
+  MOVESHIP(IARR);
+  VISIBLCEL(true);
+}
+
+}  // namespace
+
+void CREATEGRIDLINE() {
+  ui::CallFrame frame("CREATEGRIDLINE");
+  const double h = ui::get_property(PLAN, "", "Height").num();
+  const double w = ui::get_property(PLAN, "", "Width").num();
+  const Colour grid{230, 230, 200};
+  for (double r = h / 15; r <= h; r += h / 15) ui::draw_line_stored(PLAN, r, 1, r, w, grid, 1);
+  for (double c = w / 15; c <= w; c += w / 15) ui::draw_line_stored(PLAN, 1, c, h, c, grid, 1);
+}
+
+void LINEKURSA() {
+  ui::CallFrame frame("LINEKURSA");
+  const int n = row_count();
+  if (!LSTART || n == 0) return;
+  const double t = TIME2SEC(el(n, 1).text());
+  VEKTOR(ARCCENT[0], ARCCENT[1], num(1, 2), num(1, 3) * t / 3600, M, {128, 128, 128}, 1, 1, PLAN);
+  place(1, 44, {ARCCENT[0], ARCCENT[1]});
+  const int r = int(ARCCENT[0]), c = int(ARCCENT[1]);
+  ui::draw_filled_ellipse_stored(PLAN, c - 6, r - 6, c + 6, r + 6, BLACK);
+  for (int k = 1; k <= 5; ++k) {
+    if (!present(k)) continue;
+    const int b = block(k);
+    ui::Array p = place(1, b + 6, VEKTOR(ARCCENT[0], ARCCENT[1], num(1, b + 2), num(1, b + 3), M));
+    ui::set_property(PLAN, marker(k, "CS"), "Row", p[0].num() - 7);
+    ui::set_property(PLAN, marker(k, "CS"), "Col", p[1].num() - 7);
+    ui::set_property(PLAN, marker(k, "CS"), "Visible", true);
+    ui::set_property(PLAN, marker(k), "Visible", true);
+  }
+  for (int i = 2; i <= n; ++i) {
+    const double dt = TIME2SEC(el(i, 1).text()) - TIME2SEC(el(i - 1, 1).text());
+    place(i, 44,
+          VEKTOR(num(i - 1, 44), num(i - 1, 45), num(i, 2), num(i, 3) * dt / 3600, M, BLACK, 1, 1,
+                 PLAN));
+    for (int k = 1; k <= 5; ++k) {
+      if (!present(k)) continue;
+      const int b = block(k);
+      place(i, b + 6,
+            VEKTOR(num(i - 1, b + 6), num(i - 1, b + 7), num(i, b), num(i, b + 1) * dt / 3600, M,
+                   ACLRC[std::size_t(k - 1)], 1, 1, PLAN));
+    }
+  }
+  LSHOWLINE = true;
+}
+
+void STARTA() {
+  ui::CallFrame frame("STARTA");
+  const int n = row_count();
+  if (n < 4) {
+    ui::set_property(SET, "", "Row", 5);
+    MSG2(CNAMEAPP, "Недостаточно данных маневрирования !\r\n" + ui::number_to_text(n, 10, 0));
+    return;
+  }
+  RELEASEWINCEL();
+  LSTART = true;
+  LINEKURSA();
+  set_timer(true);
+  ui::set_property(PLAN, "lblCel0", "Visible", true);
+  LAVT = true;
+  ui::set_property(SET, "cmdAvt", "Caption", "Автомат.");
+  enable_stepping(false);
+  IARR = 1;
+  MOVESHIP(IARR);
+}
+
+void TIMERPLAN() {
+  ui::CallFrame frame("TIMERPLAN");
+  set_timer(false);
+  ++NTIME;
+  if (NTIME >= NSPEED) {
+    NTIME = 0;
+    if (IARR + 1 >= row_count()) return;
+    ++IARR;
+    MOVESHIP(IARR);
+  }
+  set_timer(true);
+}
+
+void MOVESHIP(int i) {
+  ui::CallFrame frame("MOVESHIP");
+  // After a log without records the rows are gone while the markers stay.
+  if (!LSTART || i < 1 || i > row_count()) return;
+  if (ui::control_exists(SET, "lblOwn")) ui::set_property(SET, "lblOwn", "Caption", own_line(i));
+  ui::set_property(PLAN, "lblCel0", "Row", num(i, 44));
+  ui::set_property(PLAN, "lblCel0", "Col", num(i, 45));
+  for (int k = 1; k <= 5; ++k) {
+    if (!present(k)) continue;
+    const int b = block(k);
+    ui::set_property(PLAN, marker(k), "Row", num(i, b + 6) - 1);
+    ui::set_property(PLAN, marker(k), "Col", num(i, b + 7) - 1);
+    if (ui::window_exists("frmCel" + std::to_string(k))) UPDATEDETAL(k);
+  }
+}
+
+void VISIBLCEL(bool show) {
+  ui::set_property(PLAN, "lblCel0", "Visible", show);
+  for (int k = 1; k <= 5; ++k)
+    if (present(k)) ui::set_property(PLAN, marker(k), "Visible", show);
+}
+
+void CLICKAUTO() {
+  ui::CallFrame frame("CLICKAUTO");
+  if (!LSHOWLINE) return;
+  LAVT = !LAVT;
+  set_timer(LAVT);
+  ui::set_property(SET, "cmdAvt", "Caption", LAVT ? "Автомат." : "Ручное");
+  enable_stepping(!LAVT);
+}
+
+void MOVEHAND(int step) {
+  ui::CallFrame frame("MOVEHAND");
+  if (!LSHOWLINE || LAVT) return;
+  const int n = row_count();
+  switch (step) {
+    case 1:
+      IARR = 2;
+      break;
+    case 2:
+      IARR = IARR <= 2 ? 2 : IARR - 1;
+      break;
+    case 3:
+      IARR = IARR >= n - 1 ? n - 1 : IARR + 1;
+      break;
+    case 4:
+      IARR = n - 1;
+      break;
+    default:
+      return;
+  }
+  MOVESHIP(IARR);
+}
+
+void ZOOM(int direction) {
+  ui::CallFrame frame("ZOOM");
+  if (!LSHOWLINE) return;
+  if (direction == 1) {
+    if (NMAS == 7) return;
+    ++NMAS;
+  } else {
+    if (NMAS == 1) return;
+    --NMAS;
+  }
+  M = R / AMAS[std::size_t(NMAS - 1)];
+  redraw();
+}
+
+void MOVECENT(int direction) {
+  ui::CallFrame frame("MOVECENT");
+  if (!LSHOWLINE) return;
+  double& row = ARCCENT[0];
+  double& col = ARCCENT[1];
+  switch (direction) {
+    case 1:
+      if (row == 100) return;
+      row -= 50;
+      break;
+    case 2:
+      if (row == 800) return;
+      row += 50;
+      break;
+    case 3:
+      if (col == 100) return;
+      col -= 50;
+      break;
+    case 4:
+      if (col == 1000) return;
+      col += 50;
+      break;
+    default:
+      return;
+  }
+  redraw();
+}

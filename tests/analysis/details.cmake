@@ -1,0 +1,1 @@
+orvex_qtest(test_details ${CMAKE_CURRENT_LIST_DIR}/test_details.cpp)

@@ -1,0 +1,540 @@
+// The analysis window and the control window, the log list, loading, deletion and
+// closing, on the real windows with logs written by the radar's own log writer.
+#include <QCursor>
+#include <QProcess>
+#include <QTest>
+
+#include <fstream>
+#include <tuple>
+
+#include "analysis_fixture.h"
+#include "tables/table.h"
+#include "ui/draw.h"
+#include "ui/paint.h"
+
+using namespace analysis_fixture;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void spit(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The entry number of a file in the list as the section read it.
+int entry_of(const std::string& name) {
+  for (std::size_t i = 0; i < analysis::ADIRSTD.size(); ++i)
+    if (analysis::ADIRSTD[i][0].text() == name) return int(i) + 1;
+  return 0;
+}
+
+std::string item(int n) {
+  return ui::call_method(kSet, "cboMan", "Item", {n}).text();
+}
+
+int list_count() {
+  return int(ui::get_property(kSet, "cboMan", "ListCount").num());
+}
+
+int list_value() {
+  return int(ui::get_property(kSet, "cboMan", "Value").num());
+}
+
+}  // namespace
+
+class AnalysisTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { settings("analysis"); }
+  void init() { clear_logs(); }
+  void cleanup() { ui::set_screen_size_for_tests(0, 0); }
+
+  void size_rule_data() {
+    QTest::addColumn<int>("sw");
+    QTest::addColumn<int>("sh");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("1280 x 1024") << 1280 << 1024 << 1024 << 748;
+    QTest::newRow("1024 x 768") << 1024 << 768 << 1024 << 748;
+    QTest::newRow("800 x 600") << 800 << 600 << 800 << 580;
+    QTest::newRow("1280 x 720, taller than the screen") << 1280 << 720 << 1024 << 748;
+  }
+  void size_rule() {
+    QFETCH(int, sw);
+    QFETCH(int, sh);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    ui::set_screen_size_for_tests(sw, sh);
+    double w = 0, h = 0;
+    with_analysis([&] {
+      w = ui::get_property(kPlan, "", "Width").num();
+      h = ui::get_property(kPlan, "", "Height").num();
+    });
+    QCOMPARE(w, double(width));
+    QCOMPARE(h, double(height));
+  }
+
+  void opening_state_and_windows() {
+    write_log("IVANOV", steady(5));
+    bool checked = false;
+    with_analysis([&] {
+      QCOMPARE(ui::testing::window_widget(kPlan)->pos(), QPoint(0, 0));
+      QVERIFY(!ui::get_property(kPlan, "", "TopMost").flag());
+      QCOMPARE(ui::testing::window_widget(kSet)->pos(), QPoint(500, 5));
+      QCOMPARE(ui::get_property(kSet, "", "Width").num(), 470);
+      QCOMPARE(ui::get_property(kSet, "", "Height").num(), 150);
+      QVERIFY(ui::get_property(kSet, "", "TopMost").flag());
+      QCOMPARE(ui::get_property(kSet, "", "BackColor").colour(), CLRWIN);
+      QCOMPARE(ui::get_property(kPlan, "", "BackColor").colour(), (ui::Colour{255, 255, 230}));
+      QCOMPARE(caption(kSet, "LblWin"), std::string("Orvex  Анализ маневрирования"));
+      // The plotting cursor from its resource, with its hot spot.
+      QCOMPARE(caption(kPlan, ""), std::string());
+      QCOMPARE(ui::get_property(kPlan, "", "Cursor").text(), std::string("CROSS"));
+      const QCursor cursor = ui::testing::window_widget(kPlan)->cursor();
+      QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+      QCOMPARE(cursor.hotSpot(), QPoint(8, 8));
+      QCOMPARE(cursor.pixmap().toImage().pixelColor(8, 8), QColor(0, 0, 0));
+      QCOMPARE(cursor.pixmap().toImage().pixelColor(30, 30).alpha(), 0);
+
+      QCOMPARE(caption(kSet, "lblExer"), std::string("Задача"));
+      QCOMPARE(caption(kSet, "lblOwn"), std::string());
+      QCOMPARE(caption(kSet, "cmdAvt"), std::string("Автомат."));
+      for (const char* b : {"cmdHome", "cmdPrev", "cmdNext", "cmdEnd"})
+        QVERIFY(!ui::get_property(kSet, b, "Enabled").flag());
+      for (const char* b : {"cmdStart", "cmdDel", "cmdAvt", "cmdUp", "cmdLupaP"})
+        QVERIFY(ui::get_property(kSet, b, "Enabled").flag());
+      QVERIFY(!visible(kPlan, "lblCel0"));
+      for (int k = 1; k <= 5; ++k) {
+        QVERIFY(!visible(kPlan, "lblCel" + std::to_string(k)));
+        QVERIFY(!visible(kPlan, "lblCel" + std::to_string(k) + "CS"));
+      }
+      QVERIFY(!timer_on());
+      QCOMPARE(ui::get_property(kPlan, "TmrPlan", "Interval").num(), 200);
+      QCOMPARE(list_count(), 1);
+      QCOMPARE(list_value(), 0);
+      // The picture holds the grid only: 15 lines each way on 1024 x 748 at most.
+      const int grid = ui::stored_drawing_count(kPlan);
+      QVERIFY(grid >= 28 && grid <= 30);
+      // Circled digits in the target colours; the stepping and zoom glyphs.
+      QCOMPARE(caption(kPlan, "lblCel3CS"), std::string("\u008E"));
+      QCOMPARE(ui::get_property(kPlan, "lblCel3CS", "FontColor").colour(), (ui::Colour{0, 0, 200}));
+      QCOMPARE(ui::get_property(kPlan, "lblCel5", "BackColor").colour(), (ui::Colour{0, 180, 100}));
+      QCOMPARE(caption(kSet, "cmdHome"), std::string("9"));
+      QCOMPARE(caption(kSet, "cmdEnd"), std::string(":"));
+      QCOMPARE(caption(kSet, "cmdLeft"), std::string("\u00AC"));
+      QCOMPARE(caption(kSet, "cmdLupaP"), std::string("\u00B0"));
+      // The frames enclose the pictures exactly.
+      QCOMPARE(ui::get_property(kSet, "lblW11", "Width").num(), 230);
+      QCOMPARE(ui::get_property(kSet, "lblW24", "Col").num(), 460);
+      QCOMPARE(ui::get_property(kSet, "lblW23", "Row").num(), 130);
+      QCOMPARE(AOBCLR.size(), 2u);
+      QCOMPARE(AOBCLR[1].key, 1);
+      QCOMPARE(AOBCLR[1].nborder, (ui::Colour{255, 0, 0}));
+      QCOMPARE(AOBCLR[1].hborder, ACLR[2]);
+      QCOMPARE(AOBUTTON.size(), 2u);
+      QCOMPARE(AOBUTTON[0].hotpicture, std::string("GAUGE2"));
+      // The section's pictures as the buttons and panels show them.
+      for (auto [name, w, h] :
+           {std::tuple{"GAUGE1", 20, 20}, std::tuple{"GAUGE2", 20, 20}, std::tuple{"DELR1", 20, 20},
+            std::tuple{"DELR2", 20, 20}, std::tuple{"F2T", 10, 10}}) {
+        const ui::Size size = ui::picture_size(ui::load_bitmap(name));
+        QCOMPARE(size.width, w);
+        QCOMPARE(size.height, h);
+      }
+      const QImage img = ui::testing::grab(kSet);
+      const QColor play = img.pixelColor(5 + 13, 30 + 12),
+                   cross = img.pixelColor(440 + 10, 30 + 10);
+      QVERIFY2(play.green() > 90 && play.red() < 60 && play.blue() < 60, "a green play mark");
+      QVERIFY2(cross.red() > 150 && cross.green() < 60 && cross.blue() < 60, "a red cross");
+      const QColor panel = img.pixelColor(10 + 5, 70 + 30);
+      QVERIFY2(panel.red() > CLRWIN.r, "the lighter group panel");
+      checked = true;
+    });
+    QVERIFY(checked);
+    QVERIFY(!ui::window_exists(kPlan) && !ui::window_exists(kSet));
+    QCOMPARE(AOBCLR.size(), 1u);
+    QCOMPARE(AOBCLR[0].fill, start_scheme().fill);
+  }
+
+  void list_lines() {
+    const std::string a = write_log("PETROV IVAN", steady(2));
+    QCOMPARE(a, std::string("PETROV_IVAN_01.mvr"));
+    set_mtime(a, 2011, 3, 5);
+    const std::string long_name = std::string(40, 'L') + "_X";
+    const std::string b = write_log(long_name, steady(2));
+    set_mtime(b, 2024, 12, 31);
+    fs::rename(PATHSTD + b, PATHSTD + "Ш_К.журнал_01.mvr");
+    set_mtime("Ш_К.журнал_01.mvr", 2020, 1, 2);
+    const std::vector<ui::FileEntry> listed = ui::list_files(PATHSTD, "*.mvr");
+    std::vector<std::string> want;
+    with_analysis([&] {
+      QCOMPARE(int(analysis::ADIRSTD.size()), 2);
+      // The folder listing's order, as the layer gives it.
+      for (std::size_t i = 0; i < listed.size(); ++i)
+        QCOMPARE(analysis::ADIRSTD[i][0].text(), listed[i].name);
+      const int pa = entry_of(a), pb = entry_of("Ш_К.журнал_01.mvr");
+      QCOMPARE(analysis::ASTD[std::size_t(pa - 1)],
+               std::string("PETROV IVAN 01") + std::string(21, ' ') + "| 05.03.2011");
+      QCOMPARE(ui::text_length(analysis::ASTD[std::size_t(pa - 1)]), 47u);
+      QCOMPARE(analysis::ASTD[std::size_t(pb - 1)],
+               std::string("Ш К.журнал 01") + std::string(22, ' ') + "| 02.01.2020");
+      QCOMPARE(item(pa), analysis::ASTD[std::size_t(pa - 1)]);
+      QCOMPARE(analysis::ADIRSTD[std::size_t(pa - 1)][2].text(), std::string("05.03.2011"));
+    });
+    QCOMPARE(list_line(std::string(36, 'N') + ".mvr", 0).substr(0, 37),
+             std::string(35, 'N') + "| ");
+  }
+
+  // The list in the folder listing's name order, as the program's other lists.
+  void list_in_name_order() {
+    for (const char* t : {"beta", "Бета", "Alpha", "альфа", "Gamma"}) write_log(t, steady(2));
+    std::vector<std::string> names, items, lines;
+    with_analysis([&] {
+      for (const auto& e : analysis::ADIRSTD) names.push_back(e[0].text());
+      for (int i = 1; i <= list_count(); ++i) items.push_back(item(i));
+      lines = analysis::ASTD;
+    });
+    QCOMPARE(names, (std::vector<std::string>{"Alpha_01.mvr", "beta_01.mvr", "Gamma_01.mvr",
+                                              "альфа_01.mvr", "Бета_01.mvr"}));
+    QCOMPARE(items, lines);
+    QCOMPARE(lines[3].substr(0, std::string("альфа 01").size()), std::string("альфа 01"));
+  }
+
+  void loading_sets_title_and_presence() {
+    auto three = steady(5, 45, 12, {1, 2, 3});
+    const std::string a = write_log("A", three, "Учение #2 # Встречные курсы");
+    auto two = steady(5, 45, 12, {1, 3});
+    for (std::size_t i = 1; i < two.size(); ++i) two[i].targets[1] = {10, 10, 10, 10, 10, 10};
+    const std::string b = write_log("B", two, "Без знака");
+    std::vector<bool> after_a, after_b;
+    std::string title_a, title_b;
+    bool hidden2 = false;
+    with_analysis([&] {
+      choose(entry_of(a));
+      title_a = caption(kSet, "lblExer");
+      after_a = analysis::ALCEL;
+      QCOMPARE(rows(), 5);
+      QCOMPARE(int(analysis::AMANEVR[0].size()), 45);
+      choose(entry_of(b));
+      title_b = caption(kSet, "lblExer");
+      after_b = analysis::ALCEL;
+      click(kSet, "cmdStart");
+      hidden2 = !visible(kPlan, "lblCel2") && !visible(kPlan, "lblCel2CS") &&
+                visible(kPlan, "lblCel3") && visible(kPlan, "lblCel3CS");
+    });
+    QCOMPARE(title_a, std::string(" Встречные курсы"));
+    QCOMPARE(title_b, std::string("Без знака"));
+    QCOMPARE(after_a, (std::vector<bool>{true, true, true, false, false}));
+    QCOMPARE(after_b, (std::vector<bool>{true, false, true, false, false}));
+    QVERIFY(hidden2);
+  }
+
+  // 35 records put a "#" into the header's count: a log whose trailer could not be
+  // written has no title, not the file's bytes from there on.
+  void log_without_its_trailer_has_no_title() {
+    const std::string name = write_log("NOTITLE", steady(35), "Где-то");
+    const std::string path = PATHSTD + name;
+    spit(path, slurp(path).substr(0, 1474 + 201 * 35 + 1));
+    QCOMPARE(slurp(path)[4], '#');
+    std::string title = "(not loaded)";
+    int loaded = 0;
+    with_analysis([&] {
+      choose(1);
+      title = caption(kSet, "lblExer");
+      loaded = rows();
+    });
+    QCOMPARE(loaded, 35);
+    QCOMPARE(title, std::string());
+  }
+
+  void log_of_an_independent_writer() {
+    const std::string path = PATHSTD + "DBF_WRITER_01.mvr";
+    QProcess py;
+    py.start("/usr/bin/python3", {ORVEX_WRITE_LOG_PY, QString::fromStdString(path)});
+    QVERIFY(py.waitForFinished(30000));
+    if (py.exitCode() != 0) QSKIP("python3-dbf is not installed");
+    std::vector<ui::Array> got;
+    std::string title;
+    bool drawn = false;
+    with_analysis([&] {
+      choose(entry_of("DBF_WRITER_01.mvr"));
+      got = analysis::AMANEVR;
+      title = caption(kSet, "lblExer");
+      click(kSet, "cmdStart");
+      drawn = analysis::LSHOWLINE && visible(kPlan, "lblCel2") && !visible(kPlan, "lblCel1");
+    });
+    QCOMPARE(int(got.size()), 6);
+    QCOMPARE(title, std::string("Чужая запись"));
+    QCOMPARE(got[5][0].text(), std::string("00:01:00"));
+    QCOMPARE(got[2][1].num(), 90.0);
+    QCOMPARE(got[2][12].num(), 8.0);
+    QCOMPARE(got[2][14].num(), 4.5);
+    QCOMPARE(got[2][16].num(), 12.8);
+    QVERIFY(drawn);
+  }
+
+  void deleting_keeps_entries_on_their_files() {
+    for (const char* t : {"FIRST", "SECOND", "THIRD"}) write_log(t, steady(4), t);
+    std::string question, line1, line3, file1, file2, file3;
+    int count = 0, value = -1, rows_after = -1, last_value = -1;
+    std::vector<std::string> items;
+    std::string loaded1, loaded2;
+    with_analysis([&] {
+      file1 = analysis::ADIRSTD[0][0].text();
+      file2 = analysis::ADIRSTD[1][0].text();
+      file3 = analysis::ADIRSTD[2][0].text();
+      line1 = analysis::ASTD[0];
+      line3 = analysis::ASTD[2];
+      choose(2);
+      ui::set_property(kSet, "", "Row", 300);
+      question = answer_box(1, [] { click(kSet, "cmdDel"); });
+      QCOMPARE(ui::get_property(kSet, "", "Row").num(), 5);
+      count = list_count();
+      value = list_value();
+      rows_after = rows();
+      for (int i = 1; i <= count; ++i) items.push_back(item(i));
+      choose(1);
+      loaded1 = caption(kSet, "lblExer");
+      choose(2);
+      loaded2 = caption(kSet, "lblExer");
+      // The last entry: nothing is selected afterwards.
+      answer_box(1, [] { click(kSet, "cmdDel"); });
+      last_value = list_value();
+    });
+    std::string stem2 = file2.substr(0, file2.rfind('.'));
+    QCOMPARE(question,
+             "Удалить данные маневрирования\r\n" + stem2.replace(stem2.find('_'), 1, " "));
+    QVERIFY(!fs::exists(PATHSTD + file2));
+    QVERIFY(fs::exists(PATHSTD + file1));
+    QVERIFY(!fs::exists(PATHSTD + file3));
+    QCOMPARE(count, 2);
+    QCOMPARE(items, (std::vector<std::string>{line1, line3}));
+    // The entry that took the place of the deleted one is shown, not loaded.
+    QCOMPARE(value, 2);
+    QCOMPARE(rows_after, 4);
+    auto title = [](const std::string& file) { return file.substr(0, file.find('_')); };
+    QCOMPARE(loaded1, title(file1));
+    QCOMPARE(loaded2, title(file3));
+    QCOMPARE(last_value, 0);
+  }
+
+  void cancelling_deletes_nothing_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("Отмена") << 2;
+    QTest::newRow("Alt+F4 on the question") << 0;
+  }
+  void cancelling_deletes_nothing() {
+    QFETCH(int, button);
+    const std::string name = write_log("KEEP", steady(4));
+    int count = 0;
+    with_analysis([&] {
+      choose(1);
+      answer_box(button, [] { click(kSet, "cmdDel"); });
+      count = list_count();
+    });
+    QVERIFY(fs::exists(PATHSTD + name));
+    QCOMPARE(count, 1);
+  }
+
+  void delete_with_nothing_chosen_does_nothing() {
+    write_log("KEEP", steady(4));
+    bool asked = false;
+    with_analysis([&] {
+      QPointer<QTimer> poll = when_open("WinMsg", [&] {
+        asked = true;
+        ui::release_window("WinMsg");
+      });
+      click(kSet, "cmdDel");
+      QTest::qWait(20);
+      if (poll) poll->deleteLater();
+    });
+    QVERIFY(!asked);
+    QCOMPARE(int(ui::list_files(PATHSTD, "*.mvr").size()), 1);
+  }
+
+  // A log that cannot be read is reported; the section stays exactly as it was.
+  void unreadable_log_changes_nothing_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("removed since entry") << "removed";
+    QTest::newRow("held by a radar run") << "held";
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("not a dBase file") << "text";
+    QTest::newRow("a table of other fields") << "other";
+  }
+  void unreadable_log_changes_nothing() {
+    QFETCH(QString, form);
+    const std::string good = write_log("GOOD", steady(8), "Хороший");
+    const std::string bad = write_log("BAD", steady(6), "Плохой");
+    const std::string path = PATHSTD + bad;
+    const std::string f = form.toStdString();
+    if (f == "cut") spit(path, slurp(path).substr(0, 1474 + 201 * 3 + 50));
+    if (f == "empty") spit(path, "");
+    if (f == "text") spit(path, "Это не таблица, а просто текст # с решёткой");
+    if (f == "other") tables::create_table(path, {{"NAME", 'C', 10, 0}});
+    std::string message;
+    int rows_before = 0, rows_after = 0, drawings_before = 0, drawings_after = 0;
+    int value_before = 0, value_after = 0, iarr_before = 0, iarr_after = 0;
+    bool replay_on = false, lstart = false;
+    std::string exer;
+    with_analysis([&] {
+      choose(entry_of(good));
+      click(kSet, "cmdStart");
+      ui::fire_timer(kPlan, "TmrPlan");
+      rows_before = rows();
+      drawings_before = ui::stored_drawing_count(kPlan);
+      value_before = list_value();
+      iarr_before = analysis::IARR;
+      if (f == "removed") fs::remove(path);
+      if (f == "held") tables::use(path, "HOLD");
+      message = answer_box(1, [&] { choose(entry_of(bad)); });
+      if (f == "held") tables::close("HOLD");
+      rows_after = rows();
+      drawings_after = ui::stored_drawing_count(kPlan);
+      value_after = list_value();
+      iarr_after = analysis::IARR;
+      replay_on = timer_on();
+      lstart = analysis::LSTART && analysis::LSHOWLINE;
+      exer = caption(kSet, "lblExer");
+    });
+    QCOMPARE(message, "Не удаётся прочитать данные маневрирования\r\n" + bad);
+    QCOMPARE(last_box_title(), std::string("Orvex"));
+    QCOMPARE(rows_after, rows_before);
+    QCOMPARE(rows_after, 8);
+    QCOMPARE(drawings_after, drawings_before);
+    QCOMPARE(value_after, value_before);
+    QCOMPARE(iarr_after, iarr_before);
+    QVERIFY(replay_on);
+    QVERIFY(lstart);
+    QCOMPARE(exer, std::string("Хороший"));
+  }
+
+  // What a killed radar run leaves: the records on file ahead of the header's count,
+  // and a last record cut short. It loads as the table layer reads it.
+  void log_of_a_killed_run_loads_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("count behind the records") << "behind";
+    QTest::newRow("last record cut short") << "cut";
+  }
+  void log_of_a_killed_run_loads() {
+    QFETCH(QString, form);
+    const std::string name = write_log("KILLED", steady(7));
+    const std::string path = PATHSTD + name;
+    std::string bytes = slurp(path).substr(0, 1474 + 201 * 7);  // no end-of-file, no trailer
+    if (form == "behind") bytes[4] = 5;
+    if (form == "cut") {
+      bytes[4] = 6;
+      bytes.resize(1474 + 201 * 6 + 120);
+    }
+    spit(path, bytes);
+    const int readable = int(tables::Table::open(path)->reccount());
+    QVERIFY(readable >= 5);
+    int loaded = 0;
+    bool boxed = false;
+    with_analysis([&] {
+      QPointer<QTimer> poll = when_open("WinMsg", [&] {
+        boxed = true;
+        ui::release_window("WinMsg");
+      });
+      choose(1);
+      loaded = rows();
+      if (poll) poll->deleteLater();
+    });
+    QVERIFY(!boxed);
+    QCOMPARE(loaded, readable);
+  }
+
+  void log_without_records_keeps_the_picture() {
+    const std::string good = write_log("GOOD", steady(6));
+    tables::create_table(PATHSTD + "NONE_01.mvr", testfields());
+    int drawings_before = 0, drawings_after = 0;
+    bool markers = false, started = false;
+    std::string exer;
+    std::string message;
+    with_analysis([&] {
+      choose(entry_of(good));
+      click(kSet, "cmdStart");
+      drawings_before = ui::stored_drawing_count(kPlan);
+      choose(entry_of("NONE_01.mvr"));
+      drawings_after = ui::stored_drawing_count(kPlan);
+      markers = visible(kPlan, "lblCel1") && visible(kPlan, "lblCel0");
+      started = analysis::LSTART;
+      exer = caption(kSet, "lblExer");
+      // A replay step and a click on a marker read no record that is not there.
+      for (int i = 0; i < 3; ++i) ui::fire_timer(kPlan, "TmrPlan");
+      QPointer<QTimer> poll = when_open("frmCel1", [] { ui::release_window("frmCel1"); });
+      click(kPlan, "lblCel1");
+      if (poll) poll->deleteLater();
+      message = answer_box(1, [] { click(kSet, "cmdStart"); });
+    });
+    QCOMPARE(drawings_after, drawings_before);
+    QVERIFY(markers);
+    QVERIFY(started);
+    QCOMPARE(exer, std::string("Встречные курсы"));
+    QCOMPARE(message, "Недостаточно данных маневрирования !\r\n" + std::string(9, ' ') + "0");
+  }
+
+  // The start window's button pressed again while the analysis is open.
+  void second_entry_brings_the_open_analysis_forward() {
+    write_log("ONE", steady(5));
+    int rows_after = 0;
+    bool both = false;
+    with_analysis([&] {
+      choose(1);
+      ANALIZMAN();
+      rows_after = rows();
+      both = ui::window_exists(kPlan) && visible(kSet, "") && visible(kPlan, "");
+    });
+    QCOMPARE(rows_after, 5);
+    QVERIFY(both);
+    QVERIFY(!ui::window_exists(kPlan));
+  }
+
+  void alt_f4_on_each_window() {
+    write_log("ONE", steady(5));
+    bool plan_kept = false, all_closed = false, keyed = false;
+    QTimer::singleShot(0, [&] {
+      keyed = alt_f4(kPlan);
+      plan_kept = ui::window_exists(kPlan) && ui::window_exists(kSet);
+      keyed = keyed && alt_f4(kSet);
+      all_closed = !ui::window_exists(kPlan) && !ui::window_exists(kSet);
+      if (ui::window_exists(kSet)) ui::release_window(kSet);
+    });
+    ANALIZMAN();
+    QVERIFY(keyed);
+    QVERIFY(plan_kept);
+    QVERIFY(all_closed);
+  }
+
+  void close_button_closes_the_section() {
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+      click(kSet, "WinClose");
+      closed = !ui::window_exists(kPlan) && !ui::window_exists(kSet);
+      if (ui::window_exists(kSet)) ui::release_window(kSet);
+    });
+    ANALIZMAN();
+    QVERIFY(closed);
+    QCOMPARE(AOBCLR.size(), 1u);
+  }
+
+ private:
+  static std::vector<tables::FieldSpec> testfields() {
+    std::vector<tables::FieldSpec> f = {
+        {"TIME_", 'C', 8, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 4, 1}};
+    for (int k = 1; k <= 5; ++k)
+      for (const char* n : {"CURS_", "V_", "PEL_", "DIST_", "OCURS_", "OV_", "ROW_", "COL_"})
+        f.push_back({n + std::to_string(k), 'N', 5, 1});
+    f.push_back({"ROW_0", 'N', 4, 0});
+    f.push_back({"COL_0", 'N', 4, 0});
+    return f;
+  }
+};
+
+QTEST_MAIN(AnalysisTest)
+#include "test_analysis.moc"
