@@ -13,6 +13,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/state.h"
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/buttonpaint.h"
@@ -21,7 +22,6 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 #include "ui/testing.h"
-#include "ui/text.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +35,7 @@ std::string write_hour_log() {
   radar_state("HOUR      ", "BENCH HOUR");
   create_log();
   for (int i = 0; i <= 300; ++i) {
-    AMAN[0] = ui::seconds_to_clock(12 * i);
+    AMAN[0] = base::seconds_to_clock(12 * i);
     AMAN[1] = std::fmod(45.0 + 0.5 * i, 360.0);
     AMAN[2] = 12.0;
     for (int k = 0; k < 5; ++k) {
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   CLRTIT = {196, 196, 196};
   CLRWIN = {134, 166, 166};
   ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  ui::set_date_format("dd.mm.yyyy");
+  base::set_date_format("dd.mm.yyyy");
   ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
   // bench/cpu_analysis.sh takes the same log for the program's own folder.
   if (const char* out = std::getenv("ORVEX_HOUR_LOG_FOLDER")) {

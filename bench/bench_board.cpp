@@ -31,7 +31,7 @@ void in_board(const std::function<void()>& work) {
   PLANSHET();
 }
 
-void set(const char* field, const ui::Value& v) {
+void set(const char* field, const base::Value& v) {
   ui::set_property(kWin, field, "Value", v);
 }
 

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       std::string_view(reinterpret_cast<const char*>(data), size));
   try {
     const ManoeuvreLog log = read_manoeuvre_log(name);
-    for (const ui::Array& row : log.rows)
+    for (const base::Array& row : log.rows)
       if (row.size() != 45) __builtin_trap();
   } catch (const tables::Error&) {
     // Refused with a message naming the file: what a damaged log should get.

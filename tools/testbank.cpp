@@ -12,12 +12,12 @@
 #include <optional>
 #include <system_error>
 
+#include "base/text.h"
 #include "shell/archive.h"
 #include "tables/cipher.h"
 #include "tables/cp1251.h"
 #include "tables/lzss.h"
 #include "testing/testing.h"
-#include "ui/text.h"
 
 namespace fs = std::filesystem;
 
@@ -117,9 +117,9 @@ void finish(const std::string& file, Question& q, std::vector<std::string>& text
             bool have_pattern, bool have_rule) {
   if (!have_pattern) fail(file, q.line, "question " + std::to_string(q.number) + " has no pattern");
   if (!have_rule) fail(file, q.line, "question " + std::to_string(q.number) + " has no rule");
-  while (!text.empty() && ui::trim(text.back()).empty()) text.pop_back();
+  while (!text.empty() && base::trim(text.back()).empty()) text.pop_back();
   std::size_t first = 0;
-  while (first < text.size() && ui::trim(text[first]).empty()) ++first;
+  while (first < text.size() && base::trim(text[first]).empty()) ++first;
   text.erase(text.begin(), text.begin() + std::ptrdiff_t(first));
   if (text.empty()) fail(file, q.line, "question " + std::to_string(q.number) + " has no text");
   int options = option_count(text);
@@ -130,9 +130,9 @@ void finish(const std::string& file, Question& q, std::vector<std::string>& text
              std::to_string(options) + " options");
   for (std::size_t i = 0; i < text.size(); ++i) {
     int at = text_line + int(first + i);
-    if (ui::text_length(text[i]) > std::size_t(kLineWidth))
+    if (base::text_length(text[i]) > std::size_t(kLineWidth))
       fail(file, at,
-           "line of " + std::to_string(ui::text_length(text[i])) + " characters, at most " +
+           "line of " + std::to_string(base::text_length(text[i])) + " characters, at most " +
                std::to_string(kLineWidth));
     check_code_page(file, at, text[i], "the text");
     check_tags(file, at, text[i], "the text");
@@ -161,7 +161,7 @@ void check_rule(const std::string& file, int line, const std::string& rule) {
     fail(file, line, "the rule must not hold \"|\", '\"' or \"'\"");
   if (cp1251::from_utf8(rule).size() > std::size_t(kRuleWidth))
     fail(file, line,
-         "the rule has " + std::to_string(ui::text_length(rule)) + " characters, at most " +
+         "the rule has " + std::to_string(base::text_length(rule)) + " characters, at most " +
              std::to_string(kRuleWidth) + " fit");
 }
 
@@ -343,7 +343,7 @@ Bank parse_questions(std::string_view source, const std::string& file, int count
     if (!line.empty() && line[0] == '#') continue;
     if (line.compare(0, 2, "==") == 0) {
       close();
-      std::string digits = ui::trim(line.substr(2));
+      std::string digits = base::trim(line.substr(2));
       if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
           digits.size() > 4)
         fail(file, n, "expected \"== NUMBER\"");
@@ -370,24 +370,24 @@ Bank parse_questions(std::string_view source, const std::string& file, int count
       continue;
     }
     if (!q) {
-      if (!ui::trim(line).empty()) fail(file, n, "text before the first \"== 1\"");
+      if (!base::trim(line).empty()) fail(file, n, "text before the first \"== 1\"");
       continue;
     }
     if (!have_pattern && text.empty() && line.compare(0, 8, "pattern:") == 0) {
-      q->pattern = ui::trim(line.substr(8));
+      q->pattern = base::trim(line.substr(8));
       check_pattern(file, n, q->pattern);
       have_pattern = true;
       text_line = n + 1;
       continue;
     }
     if (!have_rule && text.empty() && line.compare(0, 5, "rule:") == 0) {
-      q->rule = ui::trim(line.substr(5));
+      q->rule = base::trim(line.substr(5));
       check_rule(file, n, q->rule);
       have_rule = true;
       text_line = n + 1;
       continue;
     }
-    if (text.empty() && ui::trim(line).empty()) {
+    if (text.empty() && base::trim(line).empty()) {
       text_line = n + 1;
       continue;
     }

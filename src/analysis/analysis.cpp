@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "analysis/state.h"
+#include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/sections.h"
@@ -12,7 +13,6 @@
 #include "ui/controls.h"
 #include "ui/draw.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 using namespace analysis;
 
@@ -44,12 +44,12 @@ std::string clock_text(long long epoch) {
   std::time_t t = static_cast<std::time_t>(epoch);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return ui::seconds_to_clock(tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
+  return base::seconds_to_clock(tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
 }
 
 void read_log_folder() {
   for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr")) {
-    ADIRSTD.push_back({f.name, double(f.size), ui::date_text(f.mtime), clock_text(f.mtime), "A"});
+    ADIRSTD.push_back({f.name, double(f.size), base::date_text(f.mtime), clock_text(f.mtime), "A"});
     ASTD.push_back(list_line(f.name, f.mtime));
   }
 }
@@ -304,7 +304,7 @@ void DELMANEVR() {
   if (n <= 0 || std::size_t(n) > ADIRSTD.size()) return;
   ui::set_property(SET, "", "Row", 5);
   const std::string& line = ASTD[std::size_t(n - 1)];
-  const std::string name = ui::trim(line.substr(0, line.find('|')));
+  const std::string name = base::trim(line.substr(0, line.find('|')));
   if (MSG2(CNAMEAPP, "Удалить данные маневрирования\r\n" + name, {"Продолжить", "Отмена"}) != 1)
     return;
   if (!ui::window_exists(SET)) return;

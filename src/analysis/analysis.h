@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 // Analysis window, log list, loading and deletion.
 void INITCONTROL();
@@ -32,7 +32,7 @@ void RELEASEWINCEL();
 // One log file read as the section loads it: its rows of 45 values and its exercise
 // title. Throws tables::Error naming the file when it cannot be read as a log.
 struct ManoeuvreLog {
-  std::vector<ui::Array> rows;
+  std::vector<base::Array> rows;
   std::string title;
 };
 ManoeuvreLog read_manoeuvre_log(const std::string& path);

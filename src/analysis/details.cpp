@@ -4,12 +4,12 @@
 
 #include "analysis/analysis.h"
 #include "analysis/state.h"
+#include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/helpers.h"
 #include "ui/controls.h"
 #include "ui/draw.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 using namespace analysis;
 
@@ -88,13 +88,13 @@ void UPDATEDETAL(int k) {
     for (const char* l : labels) ui::set_property(w, l, "Caption", "");
     return;
   }
-  const ui::Array& row = AMANEVR[std::size_t(IARR - 1)];
+  const base::Array& row = AMANEVR[std::size_t(IARR - 1)];
   auto el = [&row](int e) { return row[std::size_t(e - 1)].num(); };
   const int b = 4 + 8 * (k - 1);
-  const ui::Array t = VEKTOR(kRow, kCol, el(2), el(3), kScale, {0, 0, 0}, 2, 2, w);
+  const base::Array t = VEKTOR(kRow, kCol, el(2), el(3), kScale, {0, 0, 0}, 2, 2, w);
   VEKTOR(kRow, kCol, el(b), el(b + 1), kScale, ACLRC[std::size_t(k - 1)], 2, 2, w);
   VEKTOR(t[0].num(), t[1].num(), el(b + 4), el(b + 5), kScale, {255, 255, 255}, 2, 2, w);
-  auto num = [](double v, int width) { return ui::number_to_text(v, width, 1); };
+  auto num = [](double v, int width) { return base::number_to_text(v, width, 1); };
   ui::set_property(w, "lblK", "Caption", "Кц " + num(el(b), 5) + "°");
   ui::set_property(w, "lblV", "Caption", "Vц " + num(el(b + 1), 4));
   ui::set_property(w, "lblP", "Caption", "Пц " + num(el(b + 2), 5) + "°");

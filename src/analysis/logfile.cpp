@@ -1,10 +1,10 @@
 // Reading a manoeuvre log as the analysis loads it, and the list line of a log file.
 // Plain C++ over the table layer, so that it can be fuzzed on its own.
 #include "analysis/analysis.h"
+#include "base/text.h"
 #include "tables/cp1251.h"
 #include "tables/storage.h"
 #include "tables/table.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ ManoeuvreLog read_manoeuvre_log(const std::string& path) {
     throw tables::Error(path, "has " + std::to_string(table->field_count()) +
                                   " fields, not the 45 of a manoeuvre log");
   for (table->go_top(); !table->eof(); table->skip()) {
-    ui::Array row;
+    base::Array row;
     row.reserve(kFields);
     for (int i = 1; i <= kFields; ++i) row.push_back(table->get(i));
     log.rows.push_back(std::move(row));
@@ -67,5 +67,5 @@ std::string list_line(const std::string& name, long long mtime) {
     ++chars;
   }
   line.append(35 - chars, ' ');
-  return line + "| " + ui::date_text(mtime);
+  return line + "| " + base::date_text(mtime);
 }

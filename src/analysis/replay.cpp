@@ -2,13 +2,13 @@
 // 200 ms timer or step by step, with zoom and panning.
 #include "analysis/analysis.h"
 #include "analysis/state.h"
+#include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/helpers.h"
 #include "ui/controls.h"
 #include "ui/draw.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 using namespace analysis;
 
@@ -23,7 +23,7 @@ int row_count() {
 }
 
 // Element e (1-based, as the fields are numbered) of row i (1-based).
-ui::Value& el(int i, int e) {
+base::Value& el(int i, int e) {
   return AMANEVR[std::size_t(i - 1)][std::size_t(e - 1)];
 }
 double num(int i, int e) {
@@ -52,15 +52,15 @@ void enable_stepping(bool enabled) {
 }
 
 // Sets the track point of row i in the two elements from e and returns it.
-ui::Array place(int i, int e, const ui::Array& point) {
+base::Array place(int i, int e, const base::Array& point) {
   el(i, e) = point[0];
   el(i, e + 1) = point[1];
   return point;
 }
 
 std::string own_line(int i) {
-  return el(i, 1).text() + "     Кн = " + ui::trim(ui::number_to_text(num(i, 2), 5, 1)) + "°" +
-         "    Vн = " + ui::trim(ui::number_to_text(num(i, 3), 4, 1));
+  return el(i, 1).text() + "     Кн = " + base::trim(base::number_to_text(num(i, 2), 5, 1)) + "°" +
+         "    Vн = " + base::trim(base::number_to_text(num(i, 3), 4, 1));
 }
 
 void redraw() {
@@ -95,7 +95,8 @@ void LINEKURSA() {
   for (int k = 1; k <= 5; ++k) {
     if (!present(k)) continue;
     const int b = block(k);
-    ui::Array p = place(1, b + 6, VEKTOR(ARCCENT[0], ARCCENT[1], num(1, b + 2), num(1, b + 3), M));
+    base::Array p =
+        place(1, b + 6, VEKTOR(ARCCENT[0], ARCCENT[1], num(1, b + 2), num(1, b + 3), M));
     ui::set_property(PLAN, marker(k, "CS"), "Row", p[0].num() - 7);
     ui::set_property(PLAN, marker(k, "CS"), "Col", p[1].num() - 7);
     ui::set_property(PLAN, marker(k, "CS"), "Visible", true);
@@ -122,7 +123,7 @@ void STARTA() {
   const int n = row_count();
   if (n < 4) {
     ui::set_property(SET, "", "Row", 5);
-    MSG2(CNAMEAPP, "Недостаточно данных маневрирования !\r\n" + ui::number_to_text(n, 10, 0));
+    MSG2(CNAMEAPP, "Недостаточно данных маневрирования !\r\n" + base::number_to_text(n, 10, 0));
     return;
   }
   RELEASEWINCEL();

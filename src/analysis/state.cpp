@@ -20,9 +20,9 @@ int HWCEL = 4;
 bool LSTART = false;
 bool LAVT = true;
 bool LSHOWLINE = false;
-std::vector<ui::Array> ADIRSTD;
+std::vector<base::Array> ADIRSTD;
 std::vector<std::string> ASTD;
-std::vector<ui::Array> AMANEVR;
+std::vector<base::Array> AMANEVR;
 std::string EXERNAME;
 
 void analysis_state() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/sections.h"
@@ -12,7 +13,6 @@
 #include "ui/draw.h"
 #include "ui/masked.h"
 #include "ui/system.h"
-#include "ui/text.h"
 #include "ui/window.h"
 
 double DMAXPL = 0;
@@ -25,20 +25,20 @@ std::vector<TrackSample> ADKRO;
 double DKR = 0;
 double KN = 0;
 double DCOL = 0, DROW = 0;
-ui::Colour CLRTXT;
+base::Colour CLRTXT;
 BoardPoint T1, T2, TM;
 
 namespace {
 
 // The radar's colour of the same name is a different one; this one stays in the window.
-ui::Colour ACLRLINE;
+base::Colour ACLRLINE;
 
 const char* const W = "WinPlan";
-const ui::Colour WHITE{255, 255, 255};
-const ui::Colour MARKER{0, 196, 0};
-const ui::Colour BLUETEXT{0, 0, 200};
-const ui::Colour RESULT{200, 0, 0};
-const ui::Colour RED{255, 0, 0};
+const base::Colour WHITE{255, 255, 255};
+const base::Colour MARKER{0, 196, 0};
+const base::Colour BLUETEXT{0, 0, 200};
+const base::Colour RESULT{200, 0, 0};
+const base::Colour RED{255, 0, 0};
 
 const ui::Font DEFAULTFONT{"Arial", 9};
 
@@ -46,8 +46,8 @@ const ui::Font DEFAULTFONT{"Arial", 9};
 // neighbours (a result row is 24 high on a 20-pixel pitch, "Dнач маневра=" reaches
 // into its field), and an earlier label lies on top and would hide their edges.
 void define_panel_label(const char* name, double row, double col, double w, double h,
-                        const std::string& text, ui::Font font, ui::Colour fore, ui::Colour back,
-                        ui::Align align = ui::Align::left) {
+                        const std::string& text, ui::Font font, base::Colour fore,
+                        base::Colour back, ui::Align align = ui::Align::left) {
   ui::define_label(W, {.name = name,
                        .row = row,
                        .col = col,
@@ -94,7 +94,7 @@ void GOTFOCUS() {
 
 void LOSTFOCUS() {
   const std::string field = ui::event_context().control;
-  const std::string key = ui::lower(field);
+  const std::string key = base::lower(field);
   if (key == "txtcurs" || key == "txtpel1" || key == "txtpel2" || key == "txtcurs2") {
     if (ui::get_property(W, field, "Value").num() > 359.9) ui::set_property(W, field, "Value", 0);
   } else if (key == "txtdist1" || key == "txtdist2") {
@@ -104,7 +104,7 @@ void LOSTFOCUS() {
   ui::set_property(W, field, "BackColor", CLRTXT);
 }
 
-void FIELD(const char* name, double row, double col, const char* mask, ui::Value value) {
+void FIELD(const char* name, double row, double col, const char* mask, base::Value value) {
   const bool numeric = value.is_number();
   ui::define_masked_field(W, {.name = name,
                               .row = row,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 struct BoardPoint {
   double row = 0, col = 0;
@@ -37,7 +37,7 @@ extern std::vector<TrackSample> ADKRO;
 extern double DKR;
 extern double KN;
 extern double DCOL, DROW;
-extern ui::Colour CLRTXT;
+extern base::Colour CLRTXT;
 extern BoardPoint T1, T2, TM;
 
 // Sets the board state to its values at entry.

@@ -4,19 +4,19 @@
 #include <cmath>
 #include <string>
 
+#include "base/text.h"
 #include "board/board.h"
 #include "radar/echoes.h"
 #include "shell/helpers.h"
-#include "ui/text.h"
 #include "ui/window.h"
 
 namespace {
 
 const char* const W = "WinPlan";
-const ui::Colour RED{255, 0, 0};
-const ui::Colour BLUE{0, 0, 255};
-const ui::Colour BLACK{0, 0, 0};
-const ui::Colour MAGENTA{255, 0, 255};
+const base::Colour RED{255, 0, 0};
+const base::Colour BLUE{0, 0, 255};
+const base::Colour BLACK{0, 0, 0};
+const base::Colour MAGENTA{255, 0, 255};
 constexpr double VSCALE = 3;  // pixels per knot: the run of six minutes
 constexpr int STEP = 12;      // seconds between two samples of a track
 
@@ -32,7 +32,7 @@ double NUM(const char* field) {
 }
 
 std::string TEXT(double value, int decimals) {
-  return ui::trim(ui::number_to_text(value, 12, decimals));
+  return base::trim(base::number_to_text(value, 12, decimals));
 }
 
 void set_caption(const char* label, const std::string& text) {
@@ -40,8 +40,8 @@ void set_caption(const char* label, const std::string& text) {
 }
 
 BoardPoint RAY(const BoardPoint& from, double angle, double value, double scale,
-               ui::Colour pen = BLACK, int width = 1, int mode = 0) {
-  const ui::Array end = VEKTOR(from.row, from.col, angle, value, scale, pen, width, mode, W);
+               base::Colour pen = BLACK, int width = 1, int mode = 0) {
+  const base::Array end = VEKTOR(from.row, from.col, angle, value, scale, pen, width, mode, W);
   return {end[0].num(), end[1].num()};
 }
 
@@ -65,7 +65,7 @@ void MOVE(const char* marker, double row, double col) {
 // "Dкр=" and "Tкр=" with the CPA, or bare when the track has no sample.
 void CPALABELS(const char* dist, const char* time, const std::optional<CpaResult>& cpa) {
   set_caption(dist, "Dкр=" + (cpa ? TEXT(cpa->dist, 1) : std::string()));
-  set_caption(time, "Tкр=" + (cpa ? ui::seconds_to_clock(cpa->t) : std::string()));
+  set_caption(time, "Tкр=" + (cpa ? base::seconds_to_clock(cpa->t) : std::string()));
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ RelativeMotion CVOTN() {
 std::optional<CpaResult> RASDKR(int kind) {
   const BoardPoint start = kind == 1 ? T1 : TM;
   const RelativeMotion motion = kind == 1 ? *AOTNPL : *AOTNPL2;
-  const ui::Colour pen = kind == 1 ? RED : MAGENTA;
+  const base::Colour pen = kind == 1 ? RED : MAGENTA;
   const int horizon = motion.speed > 10 ? 3600 : 7200;
   const BoardPoint centre{ROWCENTPL, COLCENTPL};
   std::vector<TrackSample> samples;

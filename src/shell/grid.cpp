@@ -1,9 +1,9 @@
 #include "shell/grid.h"
 
+#include "base/text.h"
 #include "shell/helpers.h"
 #include "ui/controls.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -19,26 +19,26 @@ void select(const std::string& window, const std::string& grid, int row) {
   ui::set_property(window, grid, "Value", row);
 }
 
-ui::Array row_of(const std::string& window, const std::string& grid, int row) {
+base::Array row_of(const std::string& window, const std::string& grid, int row) {
   return ui::get_property_at(window, grid, "ITEM", row);
 }
 
-std::string cell_text(const ui::Array& row, int column) {
+std::string cell_text(const base::Array& row, int column) {
   if (column < 1 || std::size_t(column) > row.size()) return {};
   return row[std::size_t(column - 1)].text();
 }
 
-bool marked(const ui::Array& row) {
+bool marked(const base::Array& row) {
   return !row.empty() && row[0].is_number() && row[0].num() == 1;
 }
 
 }  // namespace
 
-std::vector<ui::Array> GRIDSORT(const std::string& window, const std::string& grid, int column,
-                                bool refresh) {
+std::vector<base::Array> GRIDSORT(const std::string& window, const std::string& grid, int column,
+                                  bool refresh) {
   ui::CallFrame frame("GRIDSORT");
   const int n = rowcount(window, grid);
-  std::vector<ui::Array> rows;
+  std::vector<base::Array> rows;
   rows.reserve(std::size_t(n));
   for (int r = 1; r <= n; ++r) rows.push_back(row_of(window, grid, r));
   ASORTA(rows, column);
@@ -57,7 +57,7 @@ void GRIDFIND(const std::string& window, const std::string& grid, int column,
   ui::CallFrame frame("GRIDFIND");
   const int s = selected(window, grid);
   const int n = rowcount(window, grid);
-  if (ui::trim(text).empty()) {
+  if (base::trim(text).empty()) {
     select(window, grid, 1);
     return;
   }
@@ -89,7 +89,7 @@ bool METGRIDALL(const std::string& window, const std::string& grid, int mode) {
   if (mode == 1) {
     // Without a selected row there is no row to toggle.
     if (s < 1 || s > n) return false;
-    ui::Array row = row_of(window, grid, s);
+    base::Array row = row_of(window, grid, s);
     if (row.empty()) row.resize(1);
     row[0] = (row[0].is_number() && row[0].num() == 0) ? 1 : 0;
     ui::set_property_at(window, grid, "ITEM", s, row);
@@ -98,7 +98,7 @@ bool METGRIDALL(const std::string& window, const std::string& grid, int mode) {
     return false;
   }
   for (int r = 1; r <= n; ++r) {
-    ui::Array row = row_of(window, grid, r);
+    base::Array row = row_of(window, grid, r);
     if (row.empty()) row.resize(1);
     row[0] = any ? 0 : 1;
     ui::set_property_at(window, grid, "ITEM", r, row);
@@ -109,16 +109,16 @@ bool METGRIDALL(const std::string& window, const std::string& grid, int mode) {
 
 void SETHGRID(const std::string& window, const std::string& grid, const std::vector<int>& widths,
               const std::vector<std::string>& captions, int height,
-              const std::vector<ui::Colour>& colours, bool markcolumn, bool sortable) {
+              const std::vector<base::Colour>& colours, bool markcolumn, bool sortable) {
   ui::CallFrame frame("SETHGRID");
   const double c = ui::get_property(window, grid, "Col").num();
   const double gridrow = ui::get_property(window, grid, "Row").num();
   const double w = ui::get_property(window, grid, "Width").num();
   const double f = ui::get_property(window, grid, "FontSize").num();
   const double t = gridrow - height;
-  const ui::Colour text = colours.at(0), back = colours.at(1), lines = colours.at(2);
+  const base::Colour text = colours.at(0), back = colours.at(1), lines = colours.at(2);
 
-  auto strip = [&](const std::string& name, double row, double col, double width, ui::Colour bg) {
+  auto strip = [&](const std::string& name, double row, double col, double width, base::Colour bg) {
     ui::LabelSpec l;
     l.name = name;
     l.row = row;
@@ -162,7 +162,7 @@ void SETHGRID(const std::string& window, const std::string& grid, const std::vec
       const std::string label = grid + "H" + num;
       click = [window, grid, label, n] {
         // A caption of blanks sorts nothing.
-        if (!ui::trim(ui::get_property(window, label, "Caption").text()).empty())
+        if (!base::trim(ui::get_property(window, label, "Caption").text()).empty())
           GRIDSORT(window, grid, int(n));
       };
     }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 // The grid's rows sorted by column; with refresh the grid is rewritten in that order
 // and row 1 selected.
-std::vector<ui::Array> GRIDSORT(const std::string& window, const std::string& grid, int column,
-                                bool refresh = true);
+std::vector<base::Array> GRIDSORT(const std::string& window, const std::string& grid, int column,
+                                  bool refresh = true);
 // Selects the next row whose cell in column begins with text; an empty text selects row 1.
 void GRIDFIND(const std::string& window, const std::string& grid, int column,
               const std::string& text);
@@ -21,4 +21,4 @@ bool CTRLMETKA(const std::string& window, const std::string& grid);
 // Header labels above the grid; colours are {text, background, lines}.
 void SETHGRID(const std::string& window, const std::string& grid, const std::vector<int>& widths,
               const std::vector<std::string>& captions, int height,
-              const std::vector<ui::Colour>& colours, bool markcolumn, bool sortable);
+              const std::vector<base::Colour>& colours, bool markcolumn, bool sortable);

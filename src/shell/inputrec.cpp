@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/msgbox.h"
 #include "ui/controls.h"
 #include "ui/inputs.h"
 #include "ui/system.h"
-#include "ui/text.h"
 #include "ui/variables.h"
 
 namespace {
@@ -39,7 +39,7 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
   const std::vector<std::string> captions2 =
       buttons.size() >= 2 ? buttons : std::vector<std::string>{"Сохранить", "Отмена"};
   const double w = 330 * k;
-  const ui::Colour field = ACLR[0], white{255, 255, 255};
+  const base::Colour field = ACLR[0], white{255, 255, 255};
 
   ui::WindowSpec win;
   win.name = kWin;
@@ -68,10 +68,11 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
   }
 
   // Input fields turn white while they hold the focus.
-  auto lit = [](bool on, ui::Colour back) {
+  auto lit = [](bool on, base::Colour back) {
     return [on, back] {
       auto ctx = ui::event_context();
-      ui::set_property(ctx.window, ctx.control, "BackColor", on ? ui::Colour{255, 255, 255} : back);
+      ui::set_property(ctx.window, ctx.control, "BackColor",
+                       on ? base::Colour{255, 255, 255} : back);
     };
   };
   const ui::Action got = lit(true, field), lost = lit(false, field);
@@ -85,8 +86,8 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
     const double* number = std::get_if<double>(&fmt);
     const auto* list = std::get_if<std::vector<std::string>>(&fmt);
     const auto* text = std::get_if<std::string>(&fmt);
-    const auto* callback = std::get_if<std::function<ui::Value()>>(&fmt);
-    const std::size_t first_len = list && !list->empty() ? ui::text_length(list->front()) : 0;
+    const auto* callback = std::get_if<std::function<base::Value()>>(&fmt);
+    const std::size_t first_len = list && !list->empty() ? base::text_length(list->front()) : 0;
     const double cw = (number && *number > 50) || first_len > 25 ? 200 * k : 100 * k;
     auto& reads = field_reads[std::size_t(i - 1)];
 
@@ -390,14 +391,14 @@ void INPUTRECOK(std::vector<RecValue>& result, const std::vector<RecValidator>& 
     for (int i = 1; i <= n && std::size_t(i - 1) < names.size(); ++i) {
       const std::string& name = names[std::size_t(i - 1)];
       if (name.empty()) continue;
-      const ui::Value& value = result[std::size_t(i - 1)].value;
+      const base::Value& value = result[std::size_t(i - 1)].value;
       if (!ui::assign_variable(name, value))
         temporary.push_back(std::make_unique<ui::Variable>(name, value));
     }
     for (int i = 1; i <= n && std::size_t(i - 1) < validators.size(); ++i) {
       const RecValidator& check = validators[std::size_t(i - 1)];
       if (!check) continue;
-      const ui::Value verdict = check();
+      const base::Value verdict = check();
       if (!verdict.is_bool() || verdict.flag()) continue;
       if (std::size_t(i - 1) < messages.size() && !messages[std::size_t(i - 1)].empty())
         MSGMY("Ошибка ввода", messages[std::size_t(i - 1)], {}, 1);

@@ -7,14 +7,14 @@
 #include <variant>
 #include <vector>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 // A field's value. A heading row has none; a date is its text in the date format in
 // force (empty for an empty date); a long text is the text of a memo field.
 struct RecValue {
   enum class Kind { none, logical, date, number, text, memo };
   Kind kind = Kind::none;
-  ui::Value value;
+  base::Value value;
 
   RecValue() = default;
   RecValue(bool v) : kind(Kind::logical), value(v) {}
@@ -22,21 +22,21 @@ struct RecValue {
   RecValue(double v) : kind(Kind::number), value(v) {}
   RecValue(const char* v) : kind(Kind::text), value(v) {}
   RecValue(std::string v) : kind(Kind::text), value(std::move(v)) {}
-  static RecValue date(std::string text) { return {Kind::date, ui::Value(std::move(text))}; }
-  static RecValue memo(std::string text) { return {Kind::memo, ui::Value(std::move(text))}; }
+  static RecValue date(std::string text) { return {Kind::date, base::Value(std::move(text))}; }
+  static RecValue memo(std::string text) { return {Kind::memo, base::Value(std::move(text))}; }
   bool absent() const { return kind == Kind::none; }
   friend bool operator==(const RecValue&, const RecValue&) = default;
 
  private:
-  RecValue(Kind k, ui::Value v) : kind(k), value(std::move(v)) {}
+  RecValue(Kind k, base::Value v) : kind(k), value(std::move(v)) {}
 };
 
 // A field's format: none, a number, a list of texts, a text, or a callback whose result
 // the field's button puts into the field.
 using RecFormat = std::variant<std::monostate, double, std::vector<std::string>, std::string,
-                               std::function<ui::Value()>>;
+                               std::function<base::Value()>>;
 // A validator: false (the logical value) fails its field; anything else lets it pass.
-using RecValidator = std::function<ui::Value()>;
+using RecValidator = std::function<base::Value()>;
 
 std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::string>& captions,
                                const std::vector<RecValue>& values,

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "ui/controls.h"
 #include "ui/draw.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ void label(const std::string& window, ui::LabelSpec spec) {
 int MSGMY(const std::string& title, const std::string& text,
           const std::vector<std::string>& buttons, int mode) {
   ui::CallFrame frame("MSGMY");
-  const auto lines = ui::tokens(text, "\r\n");
+  const auto lines = base::tokens(text, "\r\n");
   const int n = int(lines.size());
   int c = 0;
-  for (const auto& l : lines) c = std::max(c, int(ui::text_length(l)));
+  for (const auto& l : lines) c = std::max(c, int(base::text_length(l)));
   const int w = 9 * c < 300 ? 320 : 9 * c;
   const int h = 90 + 20 * n;
   auto result = std::make_shared<int>(2);
@@ -104,7 +104,7 @@ void MYABOUT(const std::string& name, const std::string& version,
   ui::CallFrame frame("MYABOUT");
   const int w = 340;
   const int h = links.size() == 1 ? 195 : 215;
-  const ui::Colour white{255, 255, 255}, shadow{96, 96, 96};
+  const base::Colour white{255, 255, 255}, shadow{96, 96, 96};
 
   ui::WindowSpec win;
   win.name = "WinAbout";

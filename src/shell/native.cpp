@@ -23,7 +23,7 @@ void SHOWBTNDROPMENU(const std::string& window, const std::string& control, ui::
   ui::show_popup_menu(menu, window, r.left, r.top + height);
 }
 
-void MENUBACKCOLOR(ui::Handle window, const ui::Colour& colour, bool submenus) {
+void MENUBACKCOLOR(ui::Handle window, const base::Colour& colour, bool submenus) {
   ui::CallFrame frame("MENUBACKCOLOR");
   const ui::Handle menu = ui::menu_bar(window);
   if (!menu) return;
@@ -54,7 +54,7 @@ std::string RESSTRING(int number) {
   return text;
 }
 
-int GETDRIVETYPE(const ui::Value& root) {
+int GETDRIVETYPE(const base::Value& root) {
   ui::CallFrame frame("GETDRIVETYPE");
   if (!root.is_text() || root.text().empty()) return ui::drive_type(ui::current_folder());
   return ui::drive_type(root.text());

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/value.h"
 #include "ui/menu.h"
-#include "ui/value.h"
 
 // Sets the menu colours from three colour numbers {B1, B2, B3}; the check-mark colours
 // stay as they were.
@@ -13,7 +13,7 @@ void SETMENUTHEMES(const std::vector<long>& colours);
 // Opens the pop-up menu under the control; its command goes to the window.
 void SHOWBTNDROPMENU(const std::string& window, const std::string& control, ui::Handle menu);
 // A solid menu bar (and, when asked, submenus) for the window with that handle.
-void MENUBACKCOLOR(ui::Handle window, const ui::Colour& colour, bool submenus);
+void MENUBACKCOLOR(ui::Handle window, const base::Colour& colour, bool submenus);
 // A launcher file for the target, working in the program's folder. False when it
 // cannot be written.
 bool CREATELINK(const std::string& linkfile, const std::string& target, const std::string& hotkey,
@@ -22,4 +22,4 @@ bool CREATELINK(const std::string& linkfile, const std::string& target, const st
 std::string RESSTRING(int number);
 // The drive-type code of the folder; a value that is no text (or an empty text) asks
 // for the current folder.
-int GETDRIVETYPE(const ui::Value& root = {});
+int GETDRIVETYPE(const base::Value& root = {});

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "base/text.h"
 #include "shell/archive.h"
 #include "shell/globals.h"
 #include "tables/cipher.h"
@@ -13,7 +14,6 @@
 #include "tables/table.h"
 #include "testing/testing.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 std::vector<std::string> bank_comment_values;
 
@@ -63,18 +63,18 @@ std::string without_first_character(std::string_view text) {
 void split_comment(const std::string& comment) {
   bank_comment_values.clear();
   std::size_t bang = comment.find('!');
-  for (auto& v : ui::tokens(std::string_view(comment).substr(0, bang), ":"))
+  for (auto& v : base::tokens(std::string_view(comment).substr(0, bang), ":"))
     bank_comment_values.push_back(v);
   std::size_t twice = comment.find("!!");
   if (twice != std::string::npos)
-    for (auto& v : ui::tokens(std::string_view(comment).substr(twice + 2), ":"))
+    for (auto& v : base::tokens(std::string_view(comment).substr(twice + 2), ":"))
       bank_comment_values.push_back(v);
 }
 
 // The table takes what the line holds; a missing field stays blank.
 void append_record(const std::vector<std::string>& f) {
   auto text = [&](std::size_t i) { return i < f.size() ? cp1251::to_utf8(f[i]) : std::string(); };
-  auto number = [&](std::size_t i) { return i < f.size() ? ui::text_number_value(f[i]) : 0.0; };
+  auto number = [&](std::size_t i) { return i < f.size() ? base::text_number_value(f[i]) : 0.0; };
   tables::append_blank();
   tables::field_put("Q_NUM", number(0));
   tables::field_put("Q_SECT", number(1));
@@ -113,7 +113,7 @@ std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
   std::size_t end = next == std::string_view::npos ? 0 : next + 1;
   std::string result;
   if (end > start) result = std::string(text.substr(start - 1, end - start));
-  result = ui::trim(result);
+  result = base::trim(result);
   if (mode != 0) return result;
   result = replace_all(result, "\r\n", "");
   for (;;) {
@@ -121,7 +121,7 @@ std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
     if (lt == std::string::npos || gt == std::string::npos || gt < lt) break;
     result = replace_all(result, result.substr(lt, gt - lt + 1), "");
   }
-  return ui::trim(result);
+  return base::trim(result);
 }
 
 std::vector<std::string> record_lines(std::string_view text) {
@@ -147,7 +147,7 @@ std::vector<std::string> record_lines(std::string_view text) {
 }
 
 std::vector<std::string> record_fields(std::string_view line) {
-  return ui::tokens(line, "|");
+  return base::tokens(line, "|");
 }
 
 std::string decode_member(std::string_view bytes, std::string_view key, std::string_view token26,
@@ -188,7 +188,7 @@ bool unpack_bank() {
     return false;
   }
   std::string comment = EXTRFILE(mp);
-  if (ui::trim(comment).empty()) {
+  if (base::trim(comment).empty()) {
     drop_members();
     return false;
   }

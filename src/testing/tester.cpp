@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/sections.h"
@@ -18,7 +19,6 @@
 #include "ui/pushbutton.h"
 #include "ui/random.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 std::string QVCHAR;
 std::string CHTMLHEAD, CHTMLBODY, CHTMLEND, CHTMBLANK;
@@ -40,16 +40,16 @@ constexpr int kOptions = 4;
 constexpr int kFlags = 9;
 constexpr int kMaxAttempts = 9;  // one digit in the table
 constexpr int kPageWaitMs = 10000;
-const ui::Colour kOptionOff{72, 72, 72}, kOptionOn{128, 128, 128};
-const ui::Colour kFrameGrey{128, 128, 128};
-const ui::Colour kText{32, 32, 32};
+const base::Colour kOptionOff{72, 72, 72}, kOptionOn{128, 128, 128};
+const base::Colour kFrameGrey{128, 128, 128};
+const base::Colour kText{32, 32, 32};
 
 std::string whole(double v) {
-  return ui::trim(ui::number_to_text(v, 10, 0));
+  return base::trim(base::number_to_text(v, 10, 0));
 }
 
 void label(const std::string& win, const std::string& name, double row, double col, double w,
-           double h, const std::string& text, ui::Font font, ui::Colour fore,
+           double h, const std::string& text, ui::Font font, base::Colour fore,
            ui::Action click = {}) {
   ui::LabelSpec l;
   l.name = name;
@@ -269,8 +269,9 @@ void STARTTEST() {
 void CLICKBIL(const std::string& caption) {
   ui::CallFrame frame("CLICKBIL");
   tables::select("TEST");
-  if (!tables::locate(
-          [&](const tables::Table& t) { return ui::text_begins(t.get("SHOW_Q").text(), caption); }))
+  if (!tables::locate([&](const tables::Table& t) {
+        return base::text_begins(t.get("SHOW_Q").text(), caption);
+      }))
     return;
   ui::set_property(kWin, "OtR", "Enabled", true);
   RESETBUTOT();
@@ -327,7 +328,7 @@ void OTREADY() {
   ui::CallFrame frame("OTREADY");
   tables::select("TEST");
   if (tables::eof()) return;
-  std::string pattern = ui::upper(ui::trim(tables::field_get("A_TRUE").text()));
+  std::string pattern = base::upper(base::trim(tables::field_get("A_TRUE").text()));
   std::string answer;
   for (std::size_t i = 0; i < pattern.size(); ++i)
     answer += i < ABUTOT.size() ? ABUTOT[i] : std::string("0");
@@ -336,12 +337,12 @@ void OTREADY() {
     return;
   }
   bool right = answer == pattern;
-  std::string shown = ui::trim(tables::field_get("SHOW_Q").text());
+  std::string shown = base::trim(tables::field_get("SHOW_Q").text());
   ui::set_property(kWin, "BQ" + shown, "Enabled", false);
   ui::set_property(kWin, "lblNQ", "Caption", "");
   tables::field_put("TYPE_OTVET", right ? 2 : 1);
   tables::field_put("ATT_Q", std::min(field_number("ATT_Q") + 1, kMaxAttempts));
-  std::string given = ui::rtrim(tables::field_get("FACT_ANS").text());
+  std::string given = base::rtrim(tables::field_get("FACT_ANS").text());
   tables::field_put("FACT_ANS", given.empty() ? answer : given + "-" + answer);
   tables::commit();
   ui::browser_navigate(kWin, OBROWSER,
@@ -368,7 +369,7 @@ void ENDTEMA() {
   double percentage = KOLQUETEST > 0 ? double(AKOLOTV[2]) / KOLQUETEST * 100 : 0;
   std::string result = "Верно    - " + std::to_string(AKOLOTV[2]) + "\r\nНеверно  - " +
                        std::to_string(AKOLOTV[1]) + "\r\n\r\nПроцент правильных ответов - " +
-                       ui::number_to_text(percentage, 5, 0) + "%";
+                       base::number_to_text(percentage, 5, 0) + "%";
   define_results_window(result);
   ui::set_focus("WinRez", "lblTit");
   ui::centre_window("WinRez");

@@ -9,8 +9,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "base/text.h"
 #include "ui/internal.h"
-#include "ui/text.h"
 
 namespace ui::detail {
 
@@ -40,9 +40,9 @@ QUrl html_address(const std::string& html) {
 }
 
 QUrl address_of(const std::string& address) {
-  if (text_begins(lower(address.substr(0, 6)), "about:")) {
+  if (base::text_begins(base::lower(address.substr(0, 6)), "about:")) {
     std::string rest = address.substr(6);
-    if (lower(rest) == "blank") return QUrl(QStringLiteral("about:blank"));
+    if (base::lower(rest) == "blank") return QUrl(QStringLiteral("about:blank"));
     return html_address(rest);
   }
   QUrl url(qs(address));

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text.h"
 #include "ui/grid.h"
 #include "ui/internal.h"
 #include "ui/picture.h"
-#include "ui/text.h"
 
 namespace ui::detail {
 
@@ -17,7 +17,7 @@ namespace {
 
 QString cell_text(const Value& v) {
   if (v.is_text()) return qs(v.text());
-  if (v.is_number()) return qs(trim(number_to_text(v.num(), 20, 6, true)));
+  if (v.is_number()) return qs(base::trim(base::number_to_text(v.num(), 20, 6, true)));
   if (v.is_bool()) return v.flag() ? ".T." : ".F.";
   return {};
 }

@@ -21,7 +21,7 @@ Variable* visible(const std::string& name) {
 
 }  // namespace
 
-Variable::Variable(std::string name, Value initial)
+Variable::Variable(std::string name, base::Value initial)
     : name_(std::move(name)), value_(std::move(initial)) {
   scopes()[base::lower(name_)].push_back(this);
 }
@@ -35,12 +35,12 @@ bool variable_exists(const std::string& name) {
   return visible(name) != nullptr;
 }
 
-Value variable(const std::string& name) {
+base::Value variable(const std::string& name) {
   Variable* v = visible(name);
-  return v ? v->value() : Value();
+  return v ? v->value() : base::Value();
 }
 
-bool assign_variable(const std::string& name, const Value& value) {
+bool assign_variable(const std::string& name, const base::Value& value) {
   Variable* v = visible(name);
   if (!v) return false;
   v->value() = value;

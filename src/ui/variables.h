@@ -6,28 +6,28 @@
 
 #include <string>
 
-#include "ui/value.h"
+#include "base/value.h"
 
 namespace ui {
 
 class Variable {
  public:
-  explicit Variable(std::string name, Value initial = {});
+  explicit Variable(std::string name, base::Value initial = {});
   ~Variable();
   Variable(const Variable&) = delete;
   Variable& operator=(const Variable&) = delete;
   const std::string& name() const { return name_; }
-  Value& value() { return value_; }
-  const Value& value() const { return value_; }
+  base::Value& value() { return value_; }
+  const base::Value& value() const { return value_; }
 
  private:
   std::string name_;
-  Value value_;
+  base::Value value_;
 };
 
 bool variable_exists(const std::string& name);
-Value variable(const std::string& name);  // no value when none of that name is visible
+base::Value variable(const std::string& name);  // no value when none of that name is visible
 // False when no variable of that name is visible.
-bool assign_variable(const std::string& name, const Value& value);
+bool assign_variable(const std::string& name, const base::Value& value);
 
 }  // namespace ui

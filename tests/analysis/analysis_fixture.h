@@ -21,6 +21,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/state.h"
+#include "base/text.h"
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/buttonpaint.h"
@@ -29,7 +30,6 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 #include "ui/testing.h"
-#include "ui/text.h"
 
 namespace analysis_fixture {
 
@@ -62,7 +62,7 @@ inline fs::path settings(const std::string& test) {
   CLRWIN = {134, 166, 166};
   ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
   AOBCLR = {start_scheme()};
-  ui::set_date_format("dd.mm.yyyy");
+  base::set_date_format("dd.mm.yyyy");
   ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
   return root;
 }
@@ -101,7 +101,7 @@ inline std::vector<Record> steady(int n, double course = 45, double speed = 12,
                                   std::vector<int> present = {1}) {
   std::vector<Record> out;
   for (int i = 0; i < n; ++i) {
-    Record r{ui::seconds_to_clock(12 * i), course, speed, {}};
+    Record r{base::seconds_to_clock(12 * i), course, speed, {}};
     for (int k : present)
       r.targets[std::size_t(k - 1)] = {90.0 * k, 5.0 + k, 30.0 * k, 2.0 + k, 10.0 * k, 3.0 + k};
     out.push_back(r);

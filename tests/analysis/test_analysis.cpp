@@ -90,7 +90,7 @@ class AnalysisTest : public QObject {
       QCOMPARE(ui::get_property(kSet, "", "Height").num(), 150);
       QVERIFY(ui::get_property(kSet, "", "TopMost").flag());
       QCOMPARE(ui::get_property(kSet, "", "BackColor").colour(), CLRWIN);
-      QCOMPARE(ui::get_property(kPlan, "", "BackColor").colour(), (ui::Colour{255, 255, 230}));
+      QCOMPARE(ui::get_property(kPlan, "", "BackColor").colour(), (base::Colour{255, 255, 230}));
       QCOMPARE(caption(kSet, "LblWin"), std::string("Orvex  Анализ маневрирования"));
       // The plotting cursor from its resource, with its hot spot.
       QCOMPARE(caption(kPlan, ""), std::string());
@@ -122,8 +122,10 @@ class AnalysisTest : public QObject {
       QVERIFY(grid >= 28 && grid <= 30);
       // Circled digits in the target colours; the stepping and zoom glyphs.
       QCOMPARE(caption(kPlan, "lblCel3CS"), std::string("\u008E"));
-      QCOMPARE(ui::get_property(kPlan, "lblCel3CS", "FontColor").colour(), (ui::Colour{0, 0, 200}));
-      QCOMPARE(ui::get_property(kPlan, "lblCel5", "BackColor").colour(), (ui::Colour{0, 180, 100}));
+      QCOMPARE(ui::get_property(kPlan, "lblCel3CS", "FontColor").colour(),
+               (base::Colour{0, 0, 200}));
+      QCOMPARE(ui::get_property(kPlan, "lblCel5", "BackColor").colour(),
+               (base::Colour{0, 180, 100}));
       QCOMPARE(caption(kSet, "cmdHome"), std::string("9"));
       QCOMPARE(caption(kSet, "cmdEnd"), std::string(":"));
       QCOMPARE(caption(kSet, "cmdLeft"), std::string("\u00AC"));
@@ -134,7 +136,7 @@ class AnalysisTest : public QObject {
       QCOMPARE(ui::get_property(kSet, "lblW23", "Row").num(), 130);
       QCOMPARE(AOBCLR.size(), 2u);
       QCOMPARE(AOBCLR[1].key, 1);
-      QCOMPARE(AOBCLR[1].nborder, (ui::Colour{255, 0, 0}));
+      QCOMPARE(AOBCLR[1].nborder, (base::Colour{255, 0, 0}));
       QCOMPARE(AOBCLR[1].hborder, ACLR[2]);
       QCOMPARE(AOBUTTON.size(), 2u);
       QCOMPARE(AOBUTTON[0].hotpicture, std::string("GAUGE2"));
@@ -180,7 +182,7 @@ class AnalysisTest : public QObject {
       const int pa = entry_of(a), pb = entry_of("Ш_К.журнал_01.mvr");
       QCOMPARE(analysis::ASTD[std::size_t(pa - 1)],
                std::string("PETROV IVAN 01") + std::string(21, ' ') + "| 05.03.2011");
-      QCOMPARE(ui::text_length(analysis::ASTD[std::size_t(pa - 1)]), 47u);
+      QCOMPARE(base::text_length(analysis::ASTD[std::size_t(pa - 1)]), 47u);
       QCOMPARE(analysis::ASTD[std::size_t(pb - 1)],
                std::string("Ш К.журнал 01") + std::string(22, ' ') + "| 02.01.2020");
       QCOMPARE(item(pa), analysis::ASTD[std::size_t(pa - 1)]);
@@ -258,7 +260,7 @@ class AnalysisTest : public QObject {
     py.start("/usr/bin/python3", {ORVEX_WRITE_LOG_PY, QString::fromStdString(path)});
     QVERIFY(py.waitForFinished(30000));
     if (py.exitCode() != 0) QSKIP("python3-dbf is not installed");
-    std::vector<ui::Array> got;
+    std::vector<base::Array> got;
     std::string title;
     bool drawn = false;
     with_analysis([&] {

@@ -64,7 +64,7 @@ class DetailsTest : public QObject {
     QFETCH(int, g);
     QFETCH(int, b);
     write_log("DET", log_records());
-    ui::Colour back, value_back, title_back, title_fore;
+    base::Colour back, value_back, title_back, title_fore;
     std::string title;
     QPoint place;
     QSize size;
@@ -87,11 +87,11 @@ class DetailsTest : public QObject {
           },
           k == 3 ? "CS" : "");
     });
-    const ui::Colour want{r, g, b};
+    const base::Colour want{r, g, b};
     QCOMPARE(back, want);
     QCOMPARE(value_back, want);
     QCOMPARE(title_back, analysis::ACLRC[std::size_t(k - 1)]);
-    QCOMPARE(title_fore, (ui::Colour{255, 255, 255}));
+    QCOMPARE(title_fore, (base::Colour{255, 255, 255}));
     QCOMPARE(title, "Цель №" + std::to_string(k));
     QCOMPARE(place, QPoint(20 * k, 20 * k));
     QCOMPARE(size, QSize(250, 300));

@@ -63,8 +63,8 @@ bool near_colour(const QImage& img, P p, QColor c) {
 }
 
 std::string own_line(const Record& r) {
-  return r.time + "     Кн = " + ui::trim(ui::number_to_text(r.course, 5, 1)) + "°" +
-         "    Vн = " + ui::trim(ui::number_to_text(r.speed, 4, 1));
+  return r.time + "     Кн = " + base::trim(base::number_to_text(r.course, 5, 1)) + "°" +
+         "    Vн = " + base::trim(base::number_to_text(r.speed, 4, 1));
 }
 
 // The log's records with a course change each record, so every line differs.
@@ -333,7 +333,7 @@ class ReplayTest : public QObject {
     auto recs = steady(5);
     recs[2].time = recs[1].time;
     write_log("SAME", recs);
-    std::vector<ui::Array> rows_seen;
+    std::vector<base::Array> rows_seen;
     with_analysis([&] {
       choose(1);
       click(kSet, "cmdStart");
@@ -355,10 +355,10 @@ class ReplayTest : public QObject {
     auto recs = steady(6, 60, 15);
     const int t0 = secs(first.toStdString());
     for (std::size_t i = 0; i < recs.size(); ++i)
-      recs[i].time = ui::seconds_to_clock(t0 + 12 * int(i));
+      recs[i].time = base::seconds_to_clock(t0 + 12 * int(i));
     write_log("INIT", recs);
     std::vector<std::vector<int>> lines;
-    std::vector<ui::Array> rows_seen;
+    std::vector<base::Array> rows_seen;
     with_analysis([&] {
       choose(1);
       click(kSet, "cmdStart");

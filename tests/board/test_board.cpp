@@ -168,7 +168,7 @@ class BoardTest : public QObject {
           "Dкр=", "Tкр=", "Кц=", "Vц=", "Кo=", "Vo=", "Dкр=", "Tкр=", "Кo=", "Vo="};
       for (std::size_t i = 0; i < kResults.size(); ++i) QCOMPARE(caption(kResults[i]), bare[i]);
       for (const auto& f : kFields)
-        QCOMPARE(ui::get_property(kWin, f, "BackColor").colour(), ui::Colour(240, 240, 240));
+        QCOMPARE(ui::get_property(kWin, f, "BackColor").colour(), base::Colour(240, 240, 240));
       // The markers wait off the visible area, blinking.
       QCOMPARE(pos("lblT1", "Row"), 0.0);
       QCOMPARE(pos("lblT1", "Col"), -10.0);
@@ -530,7 +530,7 @@ class BoardTest : public QObject {
 
   void a_field_is_white_exactly_while_it_has_the_focus() {
     QVERIFY(with_board([] {
-      const ui::Colour white{255, 255, 255}, grey{240, 240, 240};
+      const base::Colour white{255, 255, 255}, grey{240, 240, 240};
       for (const auto& f : kFields) {
         type(f, "");
         for (const auto& other : kFields)

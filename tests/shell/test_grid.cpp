@@ -56,8 +56,8 @@ void make_grid(const QStringList& texts, bool pictures = false, std::vector<int>
   g.font.size = 10;
   if (pictures) g.pictures = {"GO1", "GO2"};
   for (int i = 0; i < texts.size(); ++i) {
-    ui::Value first =
-        pictures ? ui::Value(marks.empty() ? 0 : marks[std::size_t(i)]) : ui::Value(i + 1);
+    base::Value first =
+        pictures ? base::Value(marks.empty() ? 0 : marks[std::size_t(i)]) : base::Value(i + 1);
     g.rows.push_back({first, texts[i].toStdString()});
   }
   ui::define_grid(kWin, g);
@@ -73,7 +73,7 @@ void click(const std::string& control) {
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1, 1));
 }
 
-const ui::Colour kText{0, 0, 128}, kBack{200, 210, 220}, kLines{250, 10, 10};
+const base::Colour kText{0, 0, 128}, kBack{200, 210, 220}, kLines{250, 10, 10};
 
 }  // namespace
 
@@ -350,7 +350,7 @@ class GridTest : public QObject {
     g.height = 120;
     // Column 10 and column 11 order the rows differently from column 1.
     for (int r = 0; r < 3; ++r) {
-      ui::Array row;
+      base::Array row;
       for (int c = 1; c <= 11; ++c) {
         const double v = c == 10 ? 3 - r : c == 11 ? (r == 1 ? 0 : r + 5) : r;
         row.emplace_back(v);

@@ -182,7 +182,7 @@ class InputRecTest : public QObject {
         QString control = e.section('.', 0, 0), rest = e.section('.', 1);
         QString name = rest.section('=', 0, 0);
         double want = rest.section('=', 1).toDouble();
-        ui::Value got = ui::get_property(kWin, control.toStdString(), name.toStdString());
+        base::Value got = ui::get_property(kWin, control.toStdString(), name.toStdString());
         double have = got.is_bool() ? double(got.flag()) : got.num();
         if (std::abs(have - want) > 1e-9) wrong << QString("%1 is %2").arg(e).arg(have);
       }
@@ -271,7 +271,7 @@ class InputRecTest : public QObject {
       auto* picker = qobject_cast<QDateEdit*>(ui::testing::control_widget(kWin, "Control_1D"));
       QVERIFY(picker);
       QCOMPARE(ui::get_property(kWin, "Control_1D", "TitleBackColor").colour(),
-               (ui::Colour{99, 133, 133}));
+               (base::Colour{99, 133, 133}));
       picker->setDate(QDate(2025, 3, 14));
       emit picker->calendarWidget()->clicked(QDate(2025, 3, 14));
       QCOMPARE(ui::get_property(kWin, "Control_1", "Value").text(), std::string("14.03.2025"));
@@ -295,8 +295,8 @@ class InputRecTest : public QObject {
           click(kWin, "BUTTON_1");
         },
         false);
-    std::function<ui::Value()> one = [] { return ui::Value("первый"); };
-    std::function<ui::Value()> two = [] { return ui::Value("второй"); };
+    std::function<base::Value()> one = [] { return base::Value("первый"); };
+    std::function<base::Value()> two = [] { return base::Value("второй"); };
     auto got = INPUTREC("Запись", {"Один", "Два"}, {"a", "b"}, {one, two});
     QCOMPARE(got[0], RecValue("первый"));
     QCOMPARE(got[1], RecValue("второй"));
@@ -309,15 +309,16 @@ class InputRecTest : public QObject {
       QWidget* w = ui::testing::window_widget(kWin);
       w->activateWindow();
       QCOMPARE(ui::get_property(kWin, "Control_1", "BackColor").colour(),
-               (ui::Colour{99, 133, 133}));
+               (base::Colour{99, 133, 133}));
       for (const char* c : {"Control_1", "Control_2", "Control_3", "Control_4"}) {
         ui::set_focus(kWin, c);
-        QTRY_COMPARE(ui::get_property(kWin, c, "BackColor").colour(), (ui::Colour{255, 255, 255}));
+        QTRY_COMPARE(ui::get_property(kWin, c, "BackColor").colour(),
+                     (base::Colour{255, 255, 255}));
       }
       QCOMPARE(ui::get_property(kWin, "Control_1", "BackColor").colour(),
-               (ui::Colour{99, 133, 133}));
+               (base::Colour{99, 133, 133}));
       QCOMPARE(ui::get_property(kWin, "Control_3", "BackColor").colour(),
-               (ui::Colour{99, 133, 133}));
+               (base::Colour{99, 133, 133}));
       checked = true;
     });
     INPUTREC("Запись", {"Имя", "Список", "Текст", "Заметка"}, {"a", 1, "c", RecValue::memo("d")},
@@ -348,12 +349,12 @@ class InputRecTest : public QObject {
                                        seen = {ui::variable("cName").text(),
                                                ui::variable("nAge").text(),
                                                ui::variable("cCity").text()};
-                                       return ui::Value(true);
+                                       return base::Value(true);
                                      },
-                                     [] { return ui::Value(false); },
+                                     [] { return base::Value(false); },
                                      [&] {
                                        ++third_runs;
-                                       return ui::Value(false);
+                                       return base::Value(false);
                                      }};
     got = INPUTREC("Запись", {"Имя", "Возраст", "Город"}, {"Пётр", "сорок", "Тверь"},
                    {20.0, 20.0, 20.0}, checks, {"cName", "nAge", "cCity"},
@@ -377,8 +378,8 @@ class InputRecTest : public QObject {
       for (const char* c : {"Control_1", "Control_2"})
         if (f == ui::testing::control_widget(kWin, c)) focused = c;
     });
-    INPUTREC("Запись", {"A", "B"}, {"a", "b"}, {20.0, 20.0}, {{}, [] { return ui::Value(false); }},
-             {"a", "b"});
+    INPUTREC("Запись", {"A", "B"}, {"a", "b"}, {20.0, 20.0},
+             {{}, [] { return base::Value(false); }}, {"a", "b"});
     QCOMPARE(focused, QString("Control_2"));  // a failure without a message only moves the focus
   }
 
@@ -403,7 +404,7 @@ class InputRecTest : public QObject {
       if (how == "pass") click(kWin, "BUTTON_1");
     });
     auto got = INPUTREC("Запись", {"A", "B"}, {"a", 5.0}, {20.0, std::string("99")},
-                        {{}, [fail] { return ui::Value(!fail); }}, {"ca", "nb"}, {}, 0,
+                        {{}, [fail] { return base::Value(!fail); }}, {"ca", "nb"}, {}, 0,
                         {"Записать", "Закрыть"});
     QVERIFY(!ui::window_exists(kWin));
     QCOMPARE(got.size(), std::size_t(2));
@@ -431,7 +432,7 @@ class InputRecTest : public QObject {
     when_open(
         kWin, [] { click(kWin, "BUTTON_1"); }, false);
     auto got = INPUTREC("Запись", {"A", "B"}, {"a", "b"}, {20.0, 20.0},
-                        {[] { return ui::Value(0); }, [] { return ui::Value(); }}, {"a", "b"});
+                        {[] { return base::Value(0); }, [] { return base::Value(); }}, {"a", "b"});
     QCOMPARE(got[0], RecValue("a"));
     QVERIFY(!ui::window_exists(kWin));
   }

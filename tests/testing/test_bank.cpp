@@ -12,6 +12,7 @@
 #include <set>
 
 #include "bank_fixture.h"
+#include "base/text.h"
 #include "shell/archive.h"
 #include "shell/globals.h"
 #include "tables/cipher.h"
@@ -21,7 +22,6 @@
 #include "testing/testing.h"
 #include "ui/random.h"
 #include "ui/system.h"
-#include "ui/text.h"
 
 namespace fs = std::filesystem;
 using namespace bank_fixture;
@@ -71,8 +71,8 @@ class Bank : public ::testing::Test {
     for (tables::go_top(); !tables::eof(); tables::skip()) {
       std::vector<std::string> r;
       for (int i = 1; i <= 15; ++i) {
-        ui::Value v = tables::field_get(i);
-        r.push_back(v.is_number() ? std::to_string(int(v.num())) : ui::trim(v.text()));
+        base::Value v = tables::field_get(i);
+        r.push_back(v.is_number() ? std::to_string(int(v.num())) : base::trim(v.text()));
       }
       out.push_back(r);
     }

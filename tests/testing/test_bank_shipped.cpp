@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <set>
 
+#include "base/text.h"
 #include "shell/globals.h"
 #include "tables/table.h"
 #include "testing/testing.h"
-#include "ui/text.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +42,11 @@ TEST_F(ShippedBank, HoldsQuestionsOneTo150EachWithItsText) {
     int n = int(tables::field_get("Q_NUM").num());
     numbers.insert(n);
     SCOPED_TRACE(n);
-    std::string pattern = ui::trim(tables::field_get("A_TRUE").text());
+    std::string pattern = base::trim(tables::field_get("A_TRUE").text());
     EXPECT_NE(pattern.find('1'), std::string::npos);
     EXPECT_LE(pattern.find('1'), 3u);
     EXPECT_EQ(tables::field_get("SELECT_").num(), 1);
-    EXPECT_FALSE(ui::trim(tables::field_get("F_WAVE").text()).empty());
+    EXPECT_FALSE(base::trim(tables::field_get("F_WAVE").text()).empty());
     std::string text = EXTRTAGHTML("[QUE" + std::to_string(n) + "]", TEXTTEST);
     EXPECT_GT(text.size(), 20u);
     EXPECT_NE(text.find("1. "), std::string::npos);

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "bank_fixture.h"
+#include "base/text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
 #include "shell/start.h"
@@ -26,7 +27,6 @@
 #include "ui/random.h"
 #include "ui/system.h"
 #include "ui/testing.h"
-#include "ui/text.h"
 
 namespace fs = std::filesystem;
 using namespace bank_fixture;
@@ -51,14 +51,14 @@ std::vector<Question> pass() {
   std::vector<Question> out;
   tables::select("TEST");
   for (tables::go_top(); !tables::eof(); tables::skip())
-    out.push_back({ui::trim(tables::field_get("SHOW_Q").text()),
+    out.push_back({base::trim(tables::field_get("SHOW_Q").text()),
                    int(tables::field_get("Q_NUM").num()),
-                   ui::trim(tables::field_get("A_TRUE").text())});
+                   base::trim(tables::field_get("A_TRUE").text())});
   return out;
 }
 
 // The field of the question with this number, whatever the filter.
-ui::Value field(int number, const char* name) {
+base::Value field(int number, const char* name) {
   tables::select("TEST");
   auto& t = tables::current();
   for (std::uint32_t r = 1; r <= t.reccount(); ++r) {
@@ -86,7 +86,7 @@ std::string caption(const std::string& win, const std::string& control) {
   return ui::get_property(win, control, "Caption").text();
 }
 
-ui::Colour colour(const std::string& control) {
+base::Colour colour(const std::string& control) {
   return ui::get_property(kWin, control, "FontColor").colour();
 }
 
@@ -272,7 +272,7 @@ class TesterTest : public QObject {
     std::vector<Question> first, second;
     std::string message, message_title, rez_text, rez_time, rez_time2, rez_text2, rez_places;
     bool timer_during_results = true;
-    ui::Colour blocked_option{};
+    base::Colour blocked_option{};
     QColor rez_top, rez_bottom, rez_below;
     run_tester([&] {
       QCOMPARE(ui::get_property(kWin, "", "Width").num(), 800);
@@ -307,18 +307,18 @@ class TesterTest : public QObject {
 
       // An option marked with no question open is cleared by the next opening.
       click(kWin, "LOt3");
-      QCOMPARE(colour("LOt3"), (ui::Colour{128, 128, 128}));
+      QCOMPARE(colour("LOt3"), (base::Colour{128, 128, 128}));
       QCOMPARE(ABUTOT[2], std::string("1"));
 
       // "0100" with option 2: right, shown in blue.
       const Question& a = odd[0];
       click(kWin, "BQ" + a.shown);
-      QCOMPARE(colour("LOt3"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(colour("LOt3"), (base::Colour{72, 72, 72}));
       QCOMPARE(ABUTOT[2], std::string("0"));
       // Opening it again reloads the page and clears the options.
       click(kWin, "LOt1");
       click(kWin, "BQ" + a.shown);
-      QCOMPARE(colour("LOt1"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(colour("LOt1"), (base::Colour{72, 72, 72}));
       QCOMPARE(ABUTOT[0], std::string("0"));
       QCOMPARE(ui::browser_ready_state(kWin, "Browser"), 4);
       QCOMPARE(caption(kWin, "lblNQ"), std::string("Ваш ответ на вопрос"));
@@ -327,14 +327,14 @@ class TesterTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(pixels(browser_image(), dark) > 500, 10000);
       QCOMPARE(TEXTQUE.rfind("Вопрос " + std::to_string(a.number) + ": ", 0), std::size_t(0));
       click(kWin, "LOt2");
-      QCOMPARE(colour("LOt2"), (ui::Colour{128, 128, 128}));
+      QCOMPARE(colour("LOt2"), (base::Colour{128, 128, 128}));
       click(kWin, "OtR");
       given[a.number].push_back("0100");
       QCOMPARE(field(a.number, "TYPE_OTVET").num(), 2);
       QVERIFY(!enabled("BQ" + a.shown));
       QVERIFY(!enabled("OtR"));
       QCOMPARE(caption(kWin, "lblNQ"), std::string());
-      QCOMPARE(colour("LOt2"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(colour("LOt2"), (base::Colour{72, 72, 72}));
       QTRY_VERIFY_WITH_TIMEOUT(pixels(browser_image(), blue) > 300, 10000);
 
       // Options 2 and 3: wrong, shown in red.
@@ -361,7 +361,7 @@ class TesterTest : public QObject {
       QCOMPARE(message_title, std::string("Экспресс - тестирование"));
       QVERIFY(enabled("OtR"));
       QCOMPARE(field(c.number, "TYPE_OTVET").num(), 0);
-      QCOMPARE(colour("LOt4"), (ui::Colour{128, 128, 128}));
+      QCOMPARE(colour("LOt4"), (base::Colour{128, 128, 128}));
       // Options 2 and 4: right, the fourth takes no part.
       click(kWin, "LOt2");
       click(kWin, "OtR");
@@ -371,9 +371,9 @@ class TesterTest : public QObject {
 
       // An option clicked twice is unselected again.
       click_through_window("LOt1");
-      QCOMPARE(colour("LOt1"), (ui::Colour{128, 128, 128}));
+      QCOMPARE(colour("LOt1"), (base::Colour{128, 128, 128}));
       click(kWin, "LOt1");
-      QCOMPARE(colour("LOt1"), (ui::Colour{72, 72, 72}));
+      QCOMPARE(colour("LOt1"), (base::Colour{72, 72, 72}));
       QCOMPARE(ABUTOT[0], std::string("0"));
 
       // Two minutes pass.
@@ -439,7 +439,7 @@ class TesterTest : public QObject {
                                      "Процент правильных ответов -    85%"));
       QCOMPARE(rez_time, std::string("Затраченное время - 2 мин."));
       QVERIFY(!timer_during_results);
-      QCOMPARE(blocked_option, (ui::Colour{72, 72, 72}));
+      QCOMPARE(blocked_option, (base::Colour{72, 72, 72}));
       QCOMPARE(rez_places, std::string());
       QCOMPARE(field(rest[0].number, "ATT_Q").num(), 9);
 
@@ -477,7 +477,7 @@ class TesterTest : public QObject {
         for (const auto& s : answers) joined += (joined.empty() ? "" : "-") + s;
         int attempts = number == rest[0].number ? 9 : int(answers.size());
         QCOMPARE(field(number, "ATT_Q").num(), double(attempts));
-        QCOMPARE(ui::rtrim(field(number, "FACT_ANS").text()), joined);
+        QCOMPARE(base::rtrim(field(number, "FACT_ANS").text()), joined);
         twice += answers.size() > 1;
       }
       QVERIFY(twice > 0);

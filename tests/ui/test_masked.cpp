@@ -20,7 +20,7 @@ QWidget* widget(const char* control) {
   return ui::testing::control_widget(kWin, control);
 }
 
-ui::Value prop(const char* control, const char* name) {
+base::Value prop(const char* control, const char* name) {
   return ui::get_property(kWin, control, name);
 }
 
@@ -164,8 +164,8 @@ class MaskedTest : public QObject {
   }
 
   void the_background_colour_is_painted_and_read_back() {
-    ui::set_property(kWin, "txtN", "BackColor", ui::Colour{255, 255, 255});
-    QCOMPARE(prop("txtN", "BackColor").colour(), ui::Colour(255, 255, 255));
+    ui::set_property(kWin, "txtN", "BackColor", base::Colour{255, 255, 255});
+    QCOMPARE(prop("txtN", "BackColor").colour(), base::Colour(255, 255, 255));
     QWidget* w = widget("txtN");
     QCOMPARE(ui::testing::grab(kWin).pixelColor(w->x() + 30, w->y() + 3), QColor(255, 255, 255));
     QCOMPARE(ui::testing::grab(kWin).pixelColor(widget("txtS")->x() + 30, 13),
