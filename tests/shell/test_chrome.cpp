@@ -10,7 +10,11 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+#include "shell_fixture.h"
+
 namespace {
+
+using namespace shell_fixture;
 
 double prop(const std::string& w, const std::string& c, const std::string& p) {
   return ui::get_property(w, c, p).num();
@@ -23,27 +27,6 @@ QColor rgb(base::Colour c) {
   return QColor(c.r, c.g, c.b);
 }
 
-// Runs the checks inside the message box's loop once its window is up, then releases
-// the box whatever they found: a failed check returns from the checks alone, and the
-// box must not outlive it, or the test would wait for its time-out.
-void when_box_open(std::function<void()> checks) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, checks] {
-    if (!ui::window_exists("WinMsg")) return;
-    poll->stop();
-    poll->deleteLater();
-    checks();
-    if (ui::window_exists("WinMsg")) ui::release_window("WinMsg");
-  });
-  poll->start(1);
-}
-
-void click(const std::string& window, const std::string& control) {
-  QWidget* w = ui::testing::control_widget(window, control);
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
 }  // namespace
 
 class ChromeTest : public QObject {
@@ -53,10 +36,7 @@ class ChromeTest : public QObject {
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    CLRTIT = {196, 196, 196};
-    AOBCLR = {section_scheme()};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    section_colours();
   }
 
   void cleanup() {
@@ -97,7 +77,7 @@ class ChromeTest : public QObject {
     QFETCH(int, buttonRow);
     QFETCH(QList<int>, buttonCols);
     bool checked = false;
-    when_box_open([&] {
+    when_open("WinMsg", [&] {
       QCOMPARE(prop("WinMsg", "", "Width"), width);
       QCOMPARE(prop("WinMsg", "", "Height"), height);
       QCOMPARE(prop("WinMsg", "lblMess", "Row"), 40);
@@ -132,7 +112,7 @@ class ChromeTest : public QObject {
     QFETCH(bool, two);
     QFETCH(QString, how);
     QFETCH(int, result);
-    when_box_open([&] {
+    when_open("WinMsg", [&] {
       if (how == "altf4") {
         QTest::keyClick(ui::testing::window_widget("WinMsg"), Qt::Key_F4, Qt::AltModifier);
       } else {
@@ -149,7 +129,7 @@ class ChromeTest : public QObject {
 
   void a_failed_check_inside_the_box_still_releases_it() {
     bool went_on = false;
-    when_box_open([&] {
+    when_open("WinMsg", [&] {
       QEXPECT_FAIL("", "fails on purpose: the checks stop here", Abort);
       QCOMPARE(prop("WinMsg", "", "Width"), -1);
       went_on = true;
@@ -160,7 +140,7 @@ class ChromeTest : public QObject {
   }
 
   void msg2_look() {
-    when_box_open([&] {
+    when_open("WinMsg", [&] {
       QImage img = ui::testing::grab("WinMsg");
       // Frame: white on top and left, grey on bottom and right.
       QCOMPARE(pixel(img, 0, 100), QColor(255, 255, 255));

@@ -15,34 +15,18 @@
 #include "ui/paint.h"
 #include "ui/system.h"
 #include "ui/testing.h"
+
+#include "shell_fixture.h"
 #include "ui/variables.h"
 
 namespace {
+
+using namespace shell_fixture;
 
 const char* kWin = "WinEdit";
 
 double prop(const std::string& c, const std::string& p) {
   return ui::get_property(kWin, c, p).num();
-}
-
-// Runs fn inside the window's loop once it is up; the window is released afterwards
-// whatever the checks found, so the call under test returns.
-void when_open(const std::string& window, std::function<void()> fn, bool release = true) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, window, fn, release] {
-    if (!ui::window_exists(window)) return;
-    poll->stop();
-    poll->deleteLater();
-    fn();
-    if (release) ui::release_window(window);
-  });
-  poll->start(1);
-}
-
-void click(const std::string& window, const std::string& control) {
-  QWidget* w = ui::testing::control_widget(window, control);
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 struct Fields {
@@ -80,10 +64,7 @@ class InputRecTest : public QObject {
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    CLRTIT = {196, 196, 196};
-    AOBCLR = {section_scheme()};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    section_colours();
   }
 
   // A screen 800 pixels wide unless a case asks for another.

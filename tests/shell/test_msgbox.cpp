@@ -10,30 +10,14 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+#include "shell_fixture.h"
+
 namespace {
+
+using namespace shell_fixture;
 
 double prop(const std::string& w, const std::string& c, const std::string& p) {
   return ui::get_property(w, c, p).num();
-}
-
-// Runs fn inside the box's loop once its window is up; a failed check still releases
-// the box, so the call under test returns.
-void when_open(const std::string& window, std::function<void()> fn) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, window, fn] {
-    if (!ui::window_exists(window)) return;
-    poll->stop();
-    poll->deleteLater();
-    fn();
-    ui::release_window(window);
-  });
-  poll->start(1);
-}
-
-void click(const std::string& window, const std::string& control) {
-  QWidget* w = ui::testing::control_widget(window, control);
-  QVERIFY(w);
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 }  // namespace
@@ -45,10 +29,7 @@ class MsgBoxTest : public QObject {
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    CLRTIT = {196, 196, 196};
-    AOBCLR = {section_scheme()};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    section_colours();
   }
 
   void layout_data() {
