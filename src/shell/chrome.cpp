@@ -83,6 +83,33 @@ void MOVEACTIVEWINDOW(const std::string& window) {
   ui::drag_window(window.empty() ? ui::active_window() : window);
 }
 
+void define_box_buttons(int n, int w, const ui::Font& font, const std::vector<std::string>& pair,
+                        const std::shared_ptr<int>& result) {
+  auto button = [&](const char* name, int col, const std::string& caption, int value) {
+    ui::OwnerButtonSpec b;
+    b.name = name;
+    b.row = 50 + 20 * n;
+    b.col = col;
+    b.width = 120;
+    b.height = 20;
+    b.caption = caption;
+    b.font = font;
+    b.has_back = true;
+    b.back = ACLR[0];
+    b.on_click = [value, result] {
+      if (value) *result = value;
+      ui::release_window("WinMsg");
+    };
+    ui::define_owner_button("WinMsg", b);
+  };
+  if (pair.size() != 2) {
+    button("But1", w / 2 - 60, "Ok", 0);
+  } else {
+    button("But1", w / 2 - 125, pair[0], 1);
+    button("But2", w / 2 + 5, pair[1], 2);
+  }
+}
+
 int MSG2(const std::string& title, const std::string& text,
          const std::vector<std::string>& buttons) {
   ui::CallFrame frame("MSG2");
@@ -117,28 +144,10 @@ int MSG2(const std::string& title, const std::string& text,
   mess.align = ui::Align::centre;
   ui::define_label("WinMsg", mess);
 
-  auto button = [&](const char* name, int col, const std::string& caption, int value) {
-    ui::OwnerButtonSpec b;
-    b.name = name;
-    b.row = 50 + 20 * n;
-    b.col = col;
-    b.width = 120;
-    b.height = 20;
-    b.caption = caption;
-    b.has_back = true;
-    b.back = ACLR[0];
-    b.on_click = [value, result] {
-      if (value) *result = value;
-      ui::release_window("WinMsg");
-    };
-    ui::define_owner_button("WinMsg", b);
-  };
-  if (buttons.size() < 2) {
-    button("But1", w / 2 - 60, "Ok", 0);
-  } else {
-    button("But1", w / 2 - 125, buttons[0], 1);
-    button("But2", w / 2 + 5, buttons[1], 2);
-  }
+  if (buttons.size() < 2)
+    define_box_buttons(n, w, {}, {}, result);
+  else
+    define_box_buttons(n, w, {}, {buttons[0], buttons[1]}, result);
   ui::set_focus("WinMsg", "lblMess");
   ui::centre_window("WinMsg");
   ui::run_nested_message_loop("WinMsg");

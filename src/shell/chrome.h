@@ -1,11 +1,13 @@
 // Window chrome shared by the sections: caption bar, label frames, dragging, message box.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/value.h"
+#include "ui/controls.h"
 
 void SETWINTOP(const std::string& window, const std::string& title, bool withclose = false,
                bool withframe = true);
@@ -14,3 +16,7 @@ void LBLBOX(const std::string& stem, int top, int left, int bottom, int right, i
 void MOVEACTIVEWINDOW(const std::string& window = "");
 int MSG2(const std::string& title, const std::string& text,
          const std::vector<std::string>& buttons = {});
+// The buttons of the box "WinMsg", w wide, below its n lines of text: "Ok" alone, or the
+// pair given, whose first sets the result to 1 and second to 2; each releases the box.
+void define_box_buttons(int n, int w, const ui::Font& font, const std::vector<std::string>& pair,
+                        const std::shared_ptr<int>& result);

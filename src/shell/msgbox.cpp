@@ -68,30 +68,9 @@ int MSGMY(const std::string& title, const std::string& text,
                    .transparent = true,
                    .align = ui::Align::centre});
 
-  auto button = [&](const char* name, int col, const std::string& caption, int value) {
-    ui::OwnerButtonSpec b;
-    b.name = name;
-    b.row = 50 + 20 * n;
-    b.col = col;
-    b.width = 120;
-    b.height = 20;
-    b.caption = caption;
-    b.font = kArial11;
-    b.has_back = true;
-    b.back = ACLR[0];
-    b.on_click = [value, result] {
-      if (value) *result = value;
-      ui::release_window("WinMsg");
-    };
-    ui::define_owner_button("WinMsg", b);
-  };
   // A list of other than two captions shows the single "Ok".
-  if (buttons.size() != 2) {
-    button("But1", w / 2 - 60, "Ok", 0);
-  } else {
-    button("But1", w / 2 - 125, buttons[0], 1);
-    button("But2", w / 2 + 5, buttons[1], 2);
-  }
+  define_box_buttons(n, w, kArial11, buttons.size() == 2 ? buttons : std::vector<std::string>{},
+                     result);
   if (mode != 0) LBLBOX("lblW", 0, 0, h - 1, w - 1, 1, {{255, 255, 255}, {128, 128, 128}});
   ui::set_focus("WinMsg", "lblMess");
   ui::centre_window("WinMsg");
