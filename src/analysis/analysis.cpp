@@ -6,6 +6,7 @@
 
 #include "analysis/state.h"
 #include "base/text.h"
+#include "shell/buttonpaint.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/sections.h"
@@ -105,15 +106,7 @@ void define_plan() {
 void set_button(const char* name, double row, double col, double w, double h,
                 const std::string& caption, ui::Font font, ui::Action action,
                 const std::string& tooltip = "") {
-  ui::define_owner_button(SET, {.name = name,
-                                .row = row,
-                                .col = col,
-                                .width = w,
-                                .height = h,
-                                .caption = caption,
-                                .font = font,
-                                .tooltip = tooltip,
-                                .on_click = std::move(action)});
+  define_caption_button(SET, name, row, col, w, h, caption, font, std::move(action), tooltip);
 }
 
 void group_title(const char* name, double col, const char* text) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "shell/buttonpaint.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/sections.h"
@@ -123,14 +124,7 @@ void FIELD(const char* name, double row, double col, const char* mask, base::Val
 
 void define_button(const char* name, double row, double col, double w, double h,
                    const char* caption, ui::Action action) {
-  ui::define_owner_button(W, {.name = name,
-                              .row = row,
-                              .col = col,
-                              .width = w,
-                              .height = h,
-                              .caption = caption,
-                              .font = DEFAULTFONT,
-                              .on_click = std::move(action)});
+  define_caption_button(W, name, row, col, w, h, caption, DEFAULTFONT, std::move(action));
 }
 
 void DEFINEPLAN() {

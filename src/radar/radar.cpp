@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "radar/state.h"
+#include "shell/buttonpaint.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
 #include "shell/helpers.h"
@@ -49,14 +50,7 @@ void scope_label(const char* name, double row, double col, double w, double h,
 
 void define_button(const char* name, double row, double col, double w, double h,
                    const char* caption, ui::Action action, ui::Font font = {"Arial", 9}) {
-  ui::define_owner_button(W, {.name = name,
-                              .row = row,
-                              .col = col,
-                              .width = w,
-                              .height = h,
-                              .caption = caption,
-                              .font = font,
-                              .on_click = std::move(action)});
+  define_caption_button(W, name, row, col, w, h, caption, font, std::move(action));
 }
 
 // A command that acts only while transmitting.

@@ -7,6 +7,7 @@
 #include "radar/radar.h"
 #include "radar/ship.h"
 #include "radar/state.h"
+#include "shell/buttonpaint.h"
 #include "shell/chrome.h"
 #include "ui/controls.h"
 #include "ui/system.h"
@@ -79,13 +80,7 @@ void define_panel_label(const char* name, double col, double row, double w, doub
 
 void define_button(const char* name, double col, double row, const char* caption,
                    ui::Action action) {
-  ui::define_owner_button(P, {.name = name,
-                              .row = row,
-                              .col = col,
-                              .width = 40,
-                              .height = 40,
-                              .caption = caption,
-                              .on_click = std::move(action)});
+  define_caption_button(P, name, row, col, 40, 40, caption, {}, std::move(action));
 }
 
 void define_ship_panel() {

@@ -251,3 +251,19 @@ int OWNBUTTONPAINT(ui::DrawRequest& req) {
   }
   return 1;
 }
+
+void define_caption_button(const std::string& window, const std::string& name, double row,
+                           double col, double width, double height, const std::string& caption,
+                           const ui::Font& font, ui::Action action, const std::string& tooltip) {
+  ui::OwnerButtonSpec b;
+  b.name = name;
+  b.row = row;
+  b.col = col;
+  b.width = width;
+  b.height = height;
+  b.caption = caption;
+  b.font = font;
+  b.tooltip = tooltip;
+  b.on_click = std::move(action);
+  ui::define_owner_button(window, b);
+}

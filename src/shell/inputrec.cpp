@@ -148,6 +148,23 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
       e.on_lost_focus = lost;
       ui::define_edit_box(kWin, e);
     };
+    // A field of its mask beside the caption; a numeric one reads as a number.
+    auto masked_field = [&](const std::string& mask, bool numeric) {
+      ui::MaskedFieldSpec m;
+      m.name = control;
+      m.row = y;
+      m.col = 130 * k;
+      m.width = 180 * k;
+      m.height = 24;
+      m.mask = mask;
+      m.numeric = numeric;
+      m.value = value.value;
+      m.back = field;
+      m.on_got_focus = got;
+      m.on_lost_focus = lost;
+      ui::define_masked_field(kWin, m);
+      reads = numeric ? Reads::number : Reads::text;
+    };
 
     switch (value.kind) {
       case RecValue::Kind::logical: {
@@ -224,20 +241,7 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
           ui::define_drop_down(kWin, d);
           reads = Reads::choice;
         } else if (text) {
-          ui::MaskedFieldSpec m;
-          m.name = control;
-          m.row = y;
-          m.col = 130 * k;
-          m.width = 180 * k;
-          m.height = 24;
-          m.mask = *text;
-          m.numeric = true;
-          m.value = value.value;
-          m.back = field;
-          m.on_got_focus = got;
-          m.on_lost_focus = lost;
-          ui::define_masked_field(kWin, m);
-          reads = Reads::number;
+          masked_field(*text, true);
           y += 30;
         } else {
           y += 30;  // a number needs a list or a mask
@@ -265,19 +269,7 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
           text_field(y, 130 * k, 180 * k, true);
           y += 30;
         } else if (text) {
-          ui::MaskedFieldSpec m;
-          m.name = control;
-          m.row = y;
-          m.col = 130 * k;
-          m.width = 180 * k;
-          m.height = 24;
-          m.mask = *text;
-          m.value = value.value;
-          m.back = field;
-          m.on_got_focus = got;
-          m.on_lost_focus = lost;
-          ui::define_masked_field(kWin, m);
-          reads = Reads::text;
+          masked_field(*text, false);
           y += 30;
         } else if (callback) {
           ui::ButtonTextFieldSpec b;

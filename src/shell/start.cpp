@@ -123,16 +123,8 @@ void MAIN() {
   label("lblWWW", 155, 30, 250, 24, CCOPY, {"Arial", 9}, {128, 128, 128});
 
   auto button = [](const char* name, double row, const char* caption, ui::Action action) {
-    ui::OwnerButtonSpec b;
-    b.name = name;
-    b.row = row;
-    b.col = 300;
-    b.width = 180;
-    b.height = 22;
-    b.caption = caption;
-    b.font = {"Times", 11};
-    b.on_click = std::move(action);
-    ui::define_owner_button("WinSpl", b);
+    define_caption_button("WinSpl", name, row, 300, 180, 22, caption, {"Times", 11},
+                          std::move(action));
   };
   button("TitbtnR", 25, "Имитатор радара", [] { STARTRAZDEL(1); });
   button("TitbtnA", 50, "Анализ маневрирования", [] { ANALIZMAN(); });
