@@ -59,16 +59,7 @@ class ButtonTextField : public Control {
       Properties t;
       t.inherit(Control::base_properties());
       auto edit = [](const Control& c) { return static_cast<const ButtonTextField&>(c).edit_; };
-      auto text = [=](const Control& c) { return Value(us(edit(c)->text())); };
-      auto set = [=](Control& c, const Value& v) { edit(c)->setText(qs(v.text())); };
-      t.add("Value", text, set);
-      t.add("Text", text, set);
-      t.add(
-          "BackColor", [=](const Control& c) { return Value(input_back(edit(c))); },
-          [=](Control& c, const Value& v) { set_input_back(edit(c), v.colour()); });
-      t.add(
-          "CARETPOS", [=](const Control& c) { return Value(edit(c)->cursorPosition()); },
-          [=](Control& c, const Value& v) { edit(c)->setCursorPosition(int(v.num())); });
+      add_line_edit_properties(t, edit);
       return t;
     }();
     return table;

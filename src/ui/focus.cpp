@@ -58,4 +58,17 @@ void style_input(QWidget* widget, const Font& font, Colour back, Colour fore) {
   widget->setPalette(pal);
 }
 
+void add_line_edit_properties(Properties& t, std::function<QLineEdit*(const Control&)> edit) {
+  auto text = [=](const Control& c) { return Value(us(edit(c)->text())); };
+  auto set = [=](Control& c, const Value& v) { edit(c)->setText(qs(v.text())); };
+  t.add("Value", text, set);
+  t.add("Text", text, set);
+  t.add(
+      "BackColor", [=](const Control& c) { return Value(input_back(edit(c))); },
+      [=](Control& c, const Value& v) { set_input_back(edit(c), v.colour()); });
+  t.add(
+      "CARETPOS", [=](const Control& c) { return Value(edit(c)->cursorPosition()); },
+      [=](Control& c, const Value& v) { edit(c)->setCursorPosition(int(v.num())); });
+}
+
 }  // namespace ui::detail

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -202,6 +203,9 @@ void watch_focus(QWidget* widget, Window* window, const std::string& control, co
 void set_input_back(QWidget* widget, Colour back);
 Colour input_back(const QWidget* widget);
 void style_input(QWidget* widget, const Font& font, Colour back, Colour fore);
+// The properties of every one-line text field: "Value" and "Text" (its text),
+// "BackColor" and "CARETPOS" (0 before the first character).
+void add_line_edit_properties(Properties& table, std::function<QLineEdit*(const Control&)> edit);
 // Puts a shown top-level in front of the windows of its band (ordinary, topmost, modal)
 // and keeps every higher band above it.
 void bring_to_front(QWidget* top_level);
