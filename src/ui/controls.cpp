@@ -68,7 +68,8 @@ class LabelWidget : public QWidget {
       p.setPen(QPen(QColor(0, 0, 0), 0));
       p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    if (spec.text.empty()) return;
+    // Blanks without an underline leave no mark (the sweep's and the echoes' dots).
+    if (spec.text.find_first_not_of(' ') == std::string::npos && !spec.font.underline) return;
     p.setFont(qfont(spec.font));
     p.setPen(qcolour(spec.fore));
     const Qt::Alignment across = spec.align == Align::centre  ? Qt::AlignHCenter

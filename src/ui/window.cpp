@@ -19,7 +19,14 @@
 namespace ui::detail {
 
 std::string key_of(const std::string& name) {
-  return base::lower(name);
+  // Names are looked up on every tick and are nearly always plain ASCII: those are
+  // folded here, anything else by the text layer's full case mapping.
+  std::string key = name;
+  for (char& c : key) {
+    if (static_cast<unsigned char>(c) >= 0x80) return base::lower(name);
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
 }
 QColor qcolour(Colour c) {
   return QColor(c.r & 255, c.g & 255, c.b & 255);
