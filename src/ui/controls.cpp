@@ -154,7 +154,10 @@ const Properties& Label::properties() const {
     t.add(
         "Caption", [=](const Control& c) { return Value(spec(c).text); },
         [=](Control& c, const Value& v) {
-          spec(c).text = v.text();
+          // The readouts are written every second, mostly with what they show already.
+          std::string text = v.text();
+          if (text == spec(c).text) return;
+          spec(c).text = std::move(text);
           changed(c);
         });
     t.add(

@@ -209,6 +209,9 @@ class Registry {
   std::map<std::string, Window*> windows_;
   std::vector<Window*> order_;
   Window* main_ = nullptr;
+  // The window found last, with the name it was asked by: the ticks ask for the same one.
+  mutable std::string last_name_;
+  mutable Window* last_ = nullptr;
 };
 
 // Runs a system action for (window, control) inside the guard and the event context.

@@ -47,8 +47,12 @@ Registry& Registry::get() {
 }
 
 Window* Registry::window(const std::string& name) const {
+  if (last_ && name == last_name_) return last_;
   auto it = windows_.find(key_of(name));
-  return it == windows_.end() ? nullptr : it->second;
+  if (it == windows_.end()) return nullptr;
+  last_name_ = name;
+  last_ = it->second;
+  return last_;
 }
 
 Window* Registry::window_or_throw(const std::string& name) const {
@@ -69,6 +73,7 @@ void Registry::remove(Window* w) {
   if (it != windows_.end() && it->second == w) windows_.erase(it);
   std::erase(order_, w);
   if (main_ == w) main_ = nullptr;
+  if (last_ == w) last_ = nullptr;
 }
 
 std::vector<Window*> Registry::windows() const {

@@ -50,6 +50,15 @@ struct PlaceCount : QObject {
   }
 };
 
+// Counts the paints of the widget it watches.
+struct PaintCount : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
 ui::LabelSpec label(const char* name, double row, double col, base::Colour back) {
   ui::LabelSpec l;
   l.name = name;
@@ -129,6 +138,7 @@ class LayerTest : public QObject {
     QVERIFY(ui::window_exists(asked.toStdString()));
     ui::release_window(asked.toStdString());
     QVERIFY(!ui::window_exists(defined.toStdString()));
+    QVERIFY(!ui::window_exists(asked.toStdString()));
   }
 
   // Set together, a control's position and size are applied once, after the last of
@@ -162,6 +172,30 @@ class LayerTest : public QObject {
 
     ui::set_properties(kWin, "", {{"Width", 150}, {"Height", 80}});
     QCOMPARE(ui::testing::window_widget(kWin)->size(), QSize(150, 80));
+  }
+
+  // A label given the text it shows already is left alone; a new text repaints it.
+  void a_caption_written_again_repaints_nothing() {
+    auto l = label("lblSame", 10, 10, {0, 0, 255});
+    l.text = "12.5";
+    l.autosize = true;
+    ui::define_label(kWin, l);
+    ui::show_window_without_waiting(kWin);
+    QWidget* w = ui::testing::control_widget(kWin, "lblSame");
+    QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    PaintCount paints;
+    w->installEventFilter(&paints);
+    const QSize size = w->size();
+    ui::set_property(kWin, "lblSame", "Caption", 12.5);  // reads "12.5", as shown
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(w->size(), size);
+    ui::set_property(kWin, "lblSame", "Caption", "12.50");
+    QTRY_VERIFY(paints.count > 0);
+    QVERIFY(w->width() > size.width());
   }
 
   // A caption of blanks leaves its box as it is, unless it is underlined.
