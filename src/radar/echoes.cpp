@@ -58,10 +58,8 @@ std::string dot_name(int target, int dot) {
 
 // Moves a label keeping the fractional position as given.
 void move_label(const std::string& control, double row, double col, double width, double height) {
-  ui::set_property(kWin, control, "Row", row);
-  ui::set_property(kWin, control, "Col", col);
-  ui::set_property(kWin, control, "Width", width);
-  ui::set_property(kWin, control, "Height", height);
+  ui::set_properties(kWin, control,
+                     {{"Row", row}, {"Col", col}, {"Width", width}, {"Height", height}});
 }
 
 base::Colour dot_colour(int dot) {

@@ -210,10 +210,8 @@ void ANTENNA() {
     base::Array p = ray_end(ROWCENT - 2, COLCENT - 1, NANT, std::sqrt(5400.0 * i));
     const std::string dot = "lblA_" + std::to_string(i);
     if (!ui::control_exists(MAIHANDLE, dot)) continue;
-    ui::set_property(MAIHANDLE, dot, "Row", p[0].num());
-    ui::set_property(MAIHANDLE, dot, "Col", p[1].num());
-    ui::set_property(MAIHANDLE, dot, "Width", 1);
-    ui::set_property(MAIHANDLE, dot, "Height", 1);
+    ui::set_properties(MAIHANDLE, dot,
+                       {{"Row", p[0].num()}, {"Col", p[1].num()}, {"Width", 1}, {"Height", 1}});
   }
   if (timer) ui::set_property(MAIHANDLE, "tmrAnt", "Enabled", true);
 }

@@ -3,14 +3,19 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QLibrary>
+#include <QOpenGLContext>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include "base/text.h"
 #include "ui/internal.h"
+#include "ui/webview.h"
+
+// Set by Qt's own modules: the graphics context that the windows and the engine share.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace ui::detail {
 
@@ -19,12 +24,50 @@ namespace {
 // Chromium refuses to run as root with its sandbox on; for every other user it stays
 // on. Read once, when the first browser starts the engine.
 void prepare_engine() {
-  static const bool done = [] {
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-      qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    return true;
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+// The engine draws through a graphics context shared with the windows. A program that
+// loads the engine at its start has the application object make that context there,
+// which loads the graphics driver before the first window; made here, only the first
+// browser waits for it.
+void share_graphics_context() {
+  static QOpenGLContext* shared = nullptr;
+  if (QOpenGLContext::globalShareContext()) return;
+  shared = new QOpenGLContext;
+  shared->setFormat(QSurfaceFormat::defaultFormat());
+  shared->create();
+  qt_gl_set_global_share_context(shared);
+  // Qt warns that the attribute comes after the application object, which would have
+  // made the context; it is made above, before any view that reads the attribute.
+  static QtMessageHandler previous = nullptr;
+  previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+        if (previous && !text.contains(QLatin1String("AA_ShareOpenGLContexts")))
+          previous(type, where, text);
+      });
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qInstallMessageHandler(previous);
+  qAddPostRoutine([] {
+    if (QOpenGLContext::globalShareContext() == shared) qt_gl_set_global_share_context(nullptr);
+    delete shared;
+    shared = nullptr;
+  });
+}
+
+// The web view's module, beside the program.
+using MakeWebView = WebView* (*)(QWidget*);
+MakeWebView web_view_maker() {
+  static const MakeWebView make = [] {
+    prepare_engine();
+    share_graphics_context();
+    QLibrary module(QCoreApplication::applicationDirPath() + "/orvex_webview");
+    if (auto make = reinterpret_cast<MakeWebView>(module.resolve("orvex_make_web_view")))
+      return make;
+    throw std::runtime_error("The browser cannot be started: " + us(module.errorString()));
   }();
-  (void)done;
+  return make;
 }
 
 // Ready states as the automation object reports them.
@@ -52,29 +95,24 @@ QUrl address_of(const std::string& address) {
 
 class Browser : public Control {
  public:
-  Browser(Window* w, const BrowserSpec& spec) : Control(w, spec.name) {
-    prepare_engine();
-    view_ = new QWebEngineView(w);
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
+  Browser(Window* w, const BrowserSpec& spec) : Control(w, spec.name), view_(web_view_maker()(w)) {
     row = spec.row;
     col = spec.col;
     width = spec.width;
     height = spec.height;
-    loading_ =
-        QObject::connect(view_->page(), &QWebEnginePage::loadingChanged, view_,
-                         [this](const QWebEngineLoadingInfo& info) { loading_changed(info); });
+    view_->on_load_ended([this](const QUrl& url) { load_ended(url); });
   }
   // The view outlives this object by a little (the window deletes its child widgets
   // after its controls), so it must not report to it any more.
-  ~Browser() override { QObject::disconnect(loading_); }
-  QWidget* widget() const override { return view_; }
+  ~Browser() override { view_->on_load_ended(nullptr); }
+  QWidget* widget() const override { return view_->widget(); }
   void shutdown() override { view_->stop(); }
 
   void load(const QUrl& url, const std::string& shown) {
     location_ = shown;
     pending_ = url;
     ready_ = kLoading;
-    view_->setUrl(url);
+    view_->load(url);
   }
   void navigate(const std::string& address) { load(address_of(address), address); }
   void write(const std::string& html) { load(html_address(html), location_); }
@@ -100,15 +138,14 @@ class Browser : public Control {
   const Properties& properties() const override;
 
  private:
-  void loading_changed(const QWebEngineLoadingInfo& info) {
-    if (info.url() != pending_ &&
-        info.url().toString(QUrl::FullyEncoded) != pending_.toString(QUrl::FullyEncoded))
+  void load_ended(const QUrl& url) {
+    if (url != pending_ &&
+        url.toString(QUrl::FullyEncoded) != pending_.toString(QUrl::FullyEncoded))
       return;  // an earlier load that the latest one replaced
-    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) ready_ = kComplete;
+    ready_ = kComplete;
   }
 
-  QWebEngineView* view_;
-  QMetaObject::Connection loading_;
+  WebView* view_;
   QUrl pending_;
   std::string location_;
   int ready_ = 0;

@@ -68,7 +68,8 @@ class LabelWidget : public QWidget {
       p.setPen(QPen(QColor(0, 0, 0), 0));
       p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    if (spec.text.empty()) return;
+    // Blanks without an underline leave no mark (the sweep's and the echoes' dots).
+    if (spec.text.find_first_not_of(' ') == std::string::npos && !spec.font.underline) return;
     p.setFont(qfont(spec.font));
     p.setPen(qcolour(spec.fore));
     const Qt::Alignment across = spec.align == Align::centre  ? Qt::AlignHCenter
@@ -153,7 +154,10 @@ const Properties& Label::properties() const {
     t.add(
         "Caption", [=](const Control& c) { return Value(spec(c).text); },
         [=](Control& c, const Value& v) {
-          spec(c).text = v.text();
+          // The readouts are written every second, mostly with what they show already.
+          std::string text = v.text();
+          if (text == spec(c).text) return;
+          spec(c).text = std::move(text);
           changed(c);
         });
     t.add(

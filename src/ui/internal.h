@@ -88,10 +88,27 @@ class Control {
   // Geometry in window pixels, fractions kept; drawn truncated.
   double row = 0, col = 0, width = 0, height = 0;
   virtual void apply_geometry();
+  // A changed position or size: applied now, or once at the end of a batch of
+  // properties being set together.
+  void place() {
+    if (holding_)
+      moved_ = true;
+    else
+      apply_geometry();
+  }
+  void hold_geometry() { holding_ = true; }
+  void release_geometry() {
+    holding_ = false;
+    if (moved_) apply_geometry();
+    moved_ = false;
+  }
 
  protected:
   Window* window_;
   std::string name_;
+
+ private:
+  bool holding_ = false, moved_ = false;
 };
 
 // One stored drawing, replayed on every repaint.
@@ -192,6 +209,9 @@ class Registry {
   std::map<std::string, Window*> windows_;
   std::vector<Window*> order_;
   Window* main_ = nullptr;
+  // The window found last, with the name it was asked by: the ticks ask for the same one.
+  mutable std::string last_name_;
+  mutable Window* last_ = nullptr;
 };
 
 // Runs a system action for (window, control) inside the guard and the event context.

@@ -56,25 +56,25 @@ const Properties& Control::base_properties() {
         "Row", [](const Control& c) { return Value(c.row); },
         [](Control& c, const Value& v) {
           c.row = v.num();
-          c.apply_geometry();
+          c.place();
         });
     t.add(
         "Col", [](const Control& c) { return Value(c.col); },
         [](Control& c, const Value& v) {
           c.col = v.num();
-          c.apply_geometry();
+          c.place();
         });
     t.add(
         "Width", [](const Control& c) { return Value(c.width); },
         [](Control& c, const Value& v) {
           c.width = v.num();
-          c.apply_geometry();
+          c.place();
         });
     t.add(
         "Height", [](const Control& c) { return Value(c.height); },
         [](Control& c, const Value& v) {
           c.height = v.num();
-          c.apply_geometry();
+          c.place();
         });
     t.add(
         "Visible", [](const Control& c) { return Value(c.widget() && !c.widget()->isHidden()); },
@@ -194,18 +194,36 @@ using namespace detail;
 
 namespace {
 
+using Entry = std::pair<Properties::Getter, Properties::Setter>;
+
+const Entry& entry_of(const Control& c, const std::string& window, const std::string& control,
+                      const std::string& name) {
+  const auto* entry = c.properties().find(name);
+  if (!entry)
+    throw std::runtime_error("Property '" + name + "' is not known for '" + window +
+                             (control.empty() ? "" : "." + control) + "'");
+  return *entry;
+}
+
+void set_entry(Control& c, const Entry& entry, const std::string& name, const Value& value) {
+  if (!entry.second) throw std::runtime_error("Property '" + name + "' is read-only");
+  entry.second(c, value);
+}
+
 template <class F>
-auto with_property(const std::string& window, const std::string& control, const std::string& name,
-                   F f) {
+auto with_control(const std::string& window, const std::string& control, F f) {
   Window* w = Registry::get().window_or_throw(window);
   WindowSelf self(w);
   Control* c = control.empty() ? &self : w->find(control);
   if (!c) throw std::runtime_error("Control '" + control + "' is not defined in '" + window + "'");
-  const auto* entry = c->properties().find(name);
-  if (!entry)
-    throw std::runtime_error("Property '" + name + "' is not known for '" + window +
-                             (control.empty() ? "" : "." + control) + "'");
-  return f(*c, *entry);
+  return f(*c);
+}
+
+template <class F>
+auto with_property(const std::string& window, const std::string& control, const std::string& name,
+                   F f) {
+  return with_control(window, control,
+                      [&](Control& c) { return f(c, entry_of(c, window, control, name)); });
 }
 
 Control& control_of(const std::string& window, const std::string& control) {
@@ -224,9 +242,22 @@ Value get_property(const std::string& window, const std::string& control, const 
 
 void set_property(const std::string& window, const std::string& control, const std::string& name,
                   const Value& value) {
-  with_property(window, control, name, [&](Control& c, const auto& entry) {
-    if (!entry.second) throw std::runtime_error("Property '" + name + "' is read-only");
-    entry.second(c, value);
+  with_property(window, control, name, [&](Control& c, const Entry& entry) {
+    set_entry(c, entry, name, value);
+    return 0;
+  });
+}
+
+void set_properties(const std::string& window, const std::string& control,
+                    std::initializer_list<std::pair<std::string, Value>> values) {
+  with_control(window, control, [&](Control& c) {
+    struct Hold {
+      Control& c;
+      ~Hold() { c.release_geometry(); }
+    } hold{c};
+    c.hold_geometry();
+    for (const auto& [name, value] : values)
+      set_entry(c, entry_of(c, window, control, name), name, value);
     return 0;
   });
 }

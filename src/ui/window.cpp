@@ -19,7 +19,14 @@
 namespace ui::detail {
 
 std::string key_of(const std::string& name) {
-  return base::lower(name);
+  // Names are looked up on every tick and are nearly always plain ASCII: those are
+  // folded here, anything else by the text layer's full case mapping.
+  std::string key = name;
+  for (char& c : key) {
+    if (static_cast<unsigned char>(c) >= 0x80) return base::lower(name);
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
 }
 QColor qcolour(Colour c) {
   return QColor(c.r & 255, c.g & 255, c.b & 255);
@@ -40,8 +47,12 @@ Registry& Registry::get() {
 }
 
 Window* Registry::window(const std::string& name) const {
+  if (last_ && name == last_name_) return last_;
   auto it = windows_.find(key_of(name));
-  return it == windows_.end() ? nullptr : it->second;
+  if (it == windows_.end()) return nullptr;
+  last_name_ = name;
+  last_ = it->second;
+  return last_;
 }
 
 Window* Registry::window_or_throw(const std::string& name) const {
@@ -62,6 +73,7 @@ void Registry::remove(Window* w) {
   if (it != windows_.end() && it->second == w) windows_.erase(it);
   std::erase(order_, w);
   if (main_ == w) main_ = nullptr;
+  if (last_ == w) last_ = nullptr;
 }
 
 std::vector<Window*> Registry::windows() const {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "base/value.h"
 
@@ -60,6 +62,10 @@ void set_property(const std::string& window, const std::string& control, const s
                   const Value& value);
 Value call_method(const std::string& window, const std::string& control, const std::string& name,
                   const Array& args = {});
+// Several properties of one control set in order, as set_property would one after the
+// other; the control is moved and sized once, after the last of them.
+void set_properties(const std::string& window, const std::string& control,
+                    std::initializer_list<std::pair<std::string, Value>> values);
 // Properties addressed with an index, whose values are arrays (a grid's "ITEM").
 Array get_property_at(const std::string& window, const std::string& control,
                       const std::string& name, int index);

@@ -36,6 +36,15 @@ QColor at(const QImage& img, int row, int col) {
   return img.pixelColor(col, row);
 }
 
+// Counts the moves of the widgets it watches.
+struct MoveCount : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Move) ++count;
+    return false;
+  }
+};
+
 // The scale's green, also where the text is smoothed against its black box.
 bool greenish(const QColor& c) {
   return c.green() >= 100 && c.red() < 60 && c.blue() < 60;
@@ -314,6 +323,27 @@ class ScopeTest : public QObject {
                qPrintable(QString::number(row20)));
       QCOMPARE(ui::get_property(kWin, "lblA_20", "Width").num(), 1);
       QVERIFY(cols[0] < cols[1] && cols[3] > cols[2]);
+    });
+  }
+
+  // Each step of the sweep moves each dot straight to its new place: no stop on the way
+  // (at the new row in the old column) that the window would repaint for nothing.
+  void sweep_moves_each_dot_once_a_step() {
+    with_radar(45, 12, [] {
+      click("cmdStOn");
+      MoveCount moves;
+      for (int i = 1; i <= 20; ++i)
+        ui::testing::control_widget(kWin, ("lblA_" + std::to_string(i)).c_str())
+            ->installEventFilter(&moves);
+      for (int step = 1; step <= 3; ++step) {
+        const QPoint before = ui::testing::control_widget(kWin, "lblA_20")->pos();
+        ui::fire_timer(kWin, "tmrAnt");
+        QCOMPARE(moves.count, 20 * step);
+        const QPoint after = ui::testing::control_widget(kWin, "lblA_20")->pos();
+        QVERIFY(after != before);
+        QCOMPARE(after, QPoint(int(ui::get_property(kWin, "lblA_20", "Col").num()),
+                               int(ui::get_property(kWin, "lblA_20", "Row").num())));
+      }
     });
   }
 };

@@ -1,10 +1,12 @@
 // Starts the browser control as the program does, shows a page in it and reports on
-// standard output how the engine runs: the sandbox switch left for the engine, and for
-// each of the engine's processes its seccomp mode (2 for the page renderer in the
-// sandbox) and whether it was told to run without the sandbox.
+// standard output how the engine runs: whether the engine's library and the shared
+// graphics context were there before the browser and after it, the sandbox switch left
+// for the engine, and for each of the engine's processes its seccomp mode (2 for the page
+// renderer in the sandbox) and whether it was told to run without the sandbox.
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QOpenGLContext>
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,14 @@ std::vector<std::string> engine_processes() {
   return out;
 }
 
+// "engine=0|1 shared_context=0|1": the engine's library loaded, the graphics context
+// that the engine shares with the windows made.
+std::string engine_state() {
+  const bool engine = slurp("/proc/self/maps").find("libQt6WebEngineCore") != std::string::npos;
+  const bool shared = QOpenGLContext::globalShareContext() != nullptr;
+  return std::string("engine=") + (engine ? "1" : "0") + " shared_context=" + (shared ? "1" : "0");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +90,9 @@ int main(int argc, char** argv) {
   win.width = 300;
   win.height = 200;
   ui::define_window(win);
+  std::printf("before %s\n", engine_state().c_str());
   ui::define_browser("WinProbe", {.name = "Browser"});
+  std::printf("after %s\n", engine_state().c_str());
   ui::show_window_without_waiting("WinProbe");
   ui::browser_navigate("WinProbe", "Browser", "about:<p>probe</p>");
   QElapsedTimer t;

@@ -1,6 +1,7 @@
-// The browser engine's sandbox as the program starts it: off only for root, on for every
-// other user. A small program starts the browser control and reports; the tests run it
-// as they are run, and as an ordinary user when they are run as root.
+// The browser engine as the program starts it: loaded with the first browser, its sandbox
+// off only for root, on for every other user. A small program starts the browser control
+// and reports; the tests run it as they are run, and as an ordinary user when they are
+// run as root.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@ namespace {
 
 struct Report {
   int ready = 0;
+  std::string before, after;  // the engine's state before the first browser and after it
   std::string disable_sandbox = "(none)";
   std::vector<std::string> engine;  // "seccomp=N no_sandbox=0|1" for each engine process
   std::string output;
@@ -39,6 +41,8 @@ Report probe(const std::string& prefix, const fs::path& home) {
     r.output += l;
     if (!l.empty() && l.back() == '\n') l.pop_back();
     if (l.rfind("ready=", 0) == 0) r.ready = std::stoi(l.substr(6));
+    if (l.rfind("before ", 0) == 0) r.before = l.substr(7);
+    if (l.rfind("after ", 0) == 0) r.after = l.substr(6);
     if (l.rfind("disable_sandbox=", 0) == 0) r.disable_sandbox = l.substr(16);
     if (l.rfind("engine ", 0) == 0) r.engine.push_back(l.substr(7));
   }
@@ -74,6 +78,17 @@ void expect_sandbox(const Report& r, bool on) {
 }
 
 }  // namespace
+
+// A program starts without the browser engine and its graphics context; the first
+// browser brings both, and shows its page.
+TEST(BrowserEngine, LoadedWithTheFirstBrowserOnly) {
+  fs::path home = home_for(::geteuid(), ::getegid());
+  const Report r = probe("", home);
+  EXPECT_EQ(r.before, "engine=0 shared_context=0") << r.output;
+  EXPECT_EQ(r.after, "engine=1 shared_context=1") << r.output;
+  EXPECT_EQ(r.ready, 4) << r.output;
+  fs::remove_all(home);
+}
 
 TEST(BrowserSandbox, OffOnlyWhenRunAsRoot) {
   const uid_t me = ::geteuid();

@@ -40,6 +40,25 @@ QList<int> ink_starts(const QImage& img, int cols) {
   return starts;
 }
 
+// Counts the moves and resizes of the widget it watches.
+struct PlaceCount : QObject {
+  int moves = 0, resizes = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Move) ++moves;
+    if (e->type() == QEvent::Resize) ++resizes;
+    return false;
+  }
+};
+
+// Counts the paints of the widget it watches.
+struct PaintCount : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
 ui::LabelSpec label(const char* name, double row, double col, base::Colour back) {
   ui::LabelSpec l;
   l.name = name;
@@ -93,6 +112,116 @@ class LayerTest : public QObject {
     ui::set_property(kWin, "lblF", "Col", -3.9);
     QCOMPARE(ui::get_property(kWin, "lblF", "Col").num(), -3.9);
     QCOMPARE(ui::testing::control_widget(kWin, "lblF")->pos(), QPoint(-3, 10));
+  }
+
+  void names_fold_case_in_latin_and_cyrillic_data() {
+    QTest::addColumn<QString>("defined");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("latin") << "lblMixed"
+                           << "LBLmIXED";
+    QTest::newRow("cyrillic") << "МеткаЁж"
+                              << "мЕТКАёЖ";
+    QTest::newRow("both") << "lblМетка1"
+                          << "LBLмЕТКА1";
+  }
+  void names_fold_case_in_latin_and_cyrillic() {
+    QFETCH(QString, defined);
+    QFETCH(QString, asked);
+    ui::define_label(kWin, label(defined.toStdString().c_str(), 1, 2, {1, 2, 3}));
+    QVERIFY(ui::control_exists(kWin, asked.toStdString()));
+    ui::set_property(kWin, asked.toStdString(), "CAPTION", "x");
+    QCOMPARE(ui::get_property(kWin, defined.toStdString(), "caption").text(), std::string("x"));
+    QVERIFY(!ui::control_exists(kWin, asked.toStdString() + "2"));
+    ui::WindowSpec other;
+    other.name = defined.toStdString();
+    ui::define_window(other);
+    QVERIFY(ui::window_exists(asked.toStdString()));
+    ui::release_window(asked.toStdString());
+    QVERIFY(!ui::window_exists(defined.toStdString()));
+    QVERIFY(!ui::window_exists(asked.toStdString()));
+  }
+
+  // Set together, a control's position and size are applied once, after the last of
+  // them; a property that fails ends the batch there, as single sets would.
+  void properties_set_together_place_a_control_once() {
+    ui::define_label(kWin, label("lblM", 10, 10, {255, 0, 0}));
+    ui::show_window_without_waiting(kWin);
+    QWidget* w = ui::testing::control_widget(kWin, "lblM");
+    PlaceCount seen;
+    w->installEventFilter(&seen);
+    ui::set_properties(kWin, "LBLM", {{"Row", 30.5}, {"Col", 40.25}, {"Width", 7}, {"Height", 3}});
+    QCOMPARE(seen.moves, 1);
+    QCOMPARE(seen.resizes, 1);
+    QCOMPARE(w->geometry(), QRect(40, 30, 7, 3));
+    QCOMPARE(ui::get_property(kWin, "lblM", "Row").num(), 30.5);
+    QCOMPARE(ui::get_property(kWin, "lblM", "Col").num(), 40.25);
+
+    ui::set_properties(kWin, "lblM", {{"Caption", "ab"}, {"Row", 12}});
+    QCOMPARE(ui::get_property(kWin, "lblM", "Caption").text(), std::string("ab"));
+    QCOMPARE(w->pos(), QPoint(40, 12));
+    QCOMPARE(seen.moves, 2);
+
+    QVERIFY_THROWS_EXCEPTION(
+        std::runtime_error,
+        ui::set_properties(kWin, "lblM", {{"Col", 1}, {"NoSuch", 2}, {"Row", 3}}));
+    QCOMPARE(w->pos(), QPoint(1, 12));
+    QCOMPARE(ui::get_property(kWin, "lblM", "Row").num(), 12);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             ui::set_properties(kWin, "lblM", {{"Name", "other"}}));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ui::set_properties(kWin, "none", {{"Row", 1}}));
+
+    ui::set_properties(kWin, "", {{"Width", 150}, {"Height", 80}});
+    QCOMPARE(ui::testing::window_widget(kWin)->size(), QSize(150, 80));
+  }
+
+  // A label given the text it shows already is left alone; a new text repaints it.
+  void a_caption_written_again_repaints_nothing() {
+    auto l = label("lblSame", 10, 10, {0, 0, 255});
+    l.text = "12.5";
+    l.autosize = true;
+    ui::define_label(kWin, l);
+    ui::show_window_without_waiting(kWin);
+    QWidget* w = ui::testing::control_widget(kWin, "lblSame");
+    QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    PaintCount paints;
+    w->installEventFilter(&paints);
+    const QSize size = w->size();
+    ui::set_property(kWin, "lblSame", "Caption", 12.5);  // reads "12.5", as shown
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(w->size(), size);
+    ui::set_property(kWin, "lblSame", "Caption", "12.50");
+    QTRY_VERIFY(paints.count > 0);
+    QVERIFY(w->width() > size.width());
+  }
+
+  // A caption of blanks leaves its box as it is, unless it is underlined.
+  void blank_captions_mark_their_box_only_underlined() {
+    auto plain = label("lblBlank", 10, 10, {0, 0, 255});
+    plain.width = 60;
+    plain.height = 20;
+    plain.text = "    ";
+    plain.fore = {255, 255, 255};
+    plain.font = {"Arial", 12};
+    auto under = plain;
+    under.name = "lblUnder";
+    under.row = 40;
+    under.font.underline = true;
+    ui::define_label(kWin, plain);
+    ui::define_label(kWin, under);
+    ui::show_window_without_waiting(kWin);
+    const QImage img = ui::testing::grab(kWin);
+    int blank_marks = 0, underline_marks = 0;
+    for (int r = 0; r < 20; ++r)
+      for (int c = 0; c < 60; ++c) {
+        if (img.pixelColor(10 + c, 10 + r) != QColor(0, 0, 255)) ++blank_marks;
+        if (img.pixelColor(10 + c, 40 + r) != QColor(0, 0, 255)) ++underline_marks;
+      }
+    QCOMPARE(blank_marks, 0);
+    QVERIFY(underline_marks > 10);
   }
 
   // Positions beyond the range of int, as a track reckoned from a damaged log reaches:

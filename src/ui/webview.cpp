@@ -1,0 +1,37 @@
+// The browser engine's web view, built as a module of its own (see ui/webview.h).
+#include "ui/webview.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace ui::detail {
+
+namespace {
+
+class View : public QWebEngineView, public WebView {
+ public:
+  explicit View(QWidget* parent) : QWebEngineView(parent) {
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo& info) {
+              if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && told_)
+                told_(info.url());
+            });
+  }
+  QWidget* widget() override { return this; }
+  void load(const QUrl& url) override { setUrl(url); }
+  void stop() override { QWebEngineView::stop(); }
+  void on_load_ended(std::function<void(const QUrl&)> told) override { told_ = std::move(told); }
+
+ private:
+  std::function<void(const QUrl&)> told_;
+};
+
+}  // namespace
+
+}  // namespace ui::detail
+
+extern "C" ui::detail::WebView* orvex_make_web_view(QWidget* parent) {
+  return new ui::detail::View(parent);
+}
