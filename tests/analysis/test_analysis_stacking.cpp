@@ -78,6 +78,16 @@ std::string window_under(QPoint at) {
   return "(another window)";
 }
 
+// The set list's first log replayed by a real press on "Start", its clock held so that
+// nothing moves under the presses that follow.
+void start_held_replay() {
+  QVERIFY(QTest::qWaitForWindowExposed(ui::testing::window_widget(kSet)));
+  choose(1);
+  QVERIFY(real_click(centre_of(kSet, "cmdStart")));
+  QTRY_VERIFY(analysis::LSTART);
+  ui::set_property(kPlan, "TmrPlan", "Enabled", false);
+}
+
 }  // namespace
 
 class AnalysisStackingTest : public QObject {
@@ -94,11 +104,8 @@ class AnalysisStackingTest : public QObject {
     std::string set_after_click, details_under, details_after_click, set_with_details;
     bool opened = false, clicked_behind = false;
     with_analysis([&] {
-      QVERIFY(QTest::qWaitForWindowExposed(ui::testing::window_widget(kSet)));
-      choose(1);
-      QVERIFY(real_click(centre_of(kSet, "cmdStart")));
-      QTRY_VERIFY(analysis::LSTART);
-      ui::set_property(kPlan, "TmrPlan", "Enabled", false);
+      start_held_replay();
+      if (QTest::currentTestFailed()) return;
       // A click on the analysis window leaves the control window in front.
       QVERIFY(real_click_handled(QPoint(900, 600), kPlan));
       set_after_click = window_under(centre_of(kSet, "lblExer"));
@@ -132,11 +139,8 @@ class AnalysisStackingTest : public QObject {
     QPoint set_before, set_after, details_before, details_after;
     bool opened = false, released = false;
     with_analysis([&] {
-      QVERIFY(QTest::qWaitForWindowExposed(ui::testing::window_widget(kSet)));
-      choose(1);
-      QVERIFY(real_click(centre_of(kSet, "cmdStart")));
-      QTRY_VERIFY(analysis::LSTART);
-      ui::set_property(kPlan, "TmrPlan", "Enabled", false);
+      start_held_replay();
+      if (QTest::currentTestFailed()) return;
       QPointer<QTimer> poll = when_open("frmCel1", [&] {
         opened = QTest::qWaitForWindowExposed(ui::testing::window_widget("frmCel1"));
         set_before = position(kSet);
