@@ -52,8 +52,7 @@ int compare_values(const base::Value& a, const base::Value& b) {
     case 3: {
       // In the order of the bytes the texts are held in, not of their UTF-8 form:
       // "ё" goes before "а" there, "№" and "—" before every letter.
-      const int c = cp1251::from_utf8(a.text()).compare(cp1251::from_utf8(b.text()));
-      return c < 0 ? -1 : c > 0 ? 1 : 0;
+      return cp1251::compare(a.text(), b.text());
     }
     case 4: {
       const base::Colour x = a.colour(), y = b.colour();

@@ -36,6 +36,30 @@ char encode(std::uint32_t cp) {
   return '?';
 }
 
+// The byte of the character at i of a UTF-8 text, i moved past it; one "?" for a
+// character the code page lacks or a malformed or cut-short sequence.
+char next_byte(std::string_view s, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) {
+    ++i;
+    return static_cast<char>(b);
+  }
+  const int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra < 0 || b >= 0xF8) {
+    ++i;
+    return '?';
+  }
+  std::uint32_t cp = b & (0x3F >> extra);
+  std::size_t j = 1;
+  for (; j <= static_cast<std::size_t>(extra) && i + j < s.size(); ++j) {
+    const auto c = static_cast<unsigned char>(s[i + j]);
+    if ((c & 0xC0) != 0x80) break;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += j;
+  return j <= static_cast<std::size_t>(extra) ? '?' : encode(cp);
+}
+
 }  // namespace
 
 std::string to_utf8(std::string_view bytes) {
@@ -54,36 +78,18 @@ std::string to_utf8(std::string_view bytes) {
 std::string from_utf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0 || (b >= 0xF8)) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    std::uint32_t cp = b & (0x3F >> extra);
-    std::size_t j = 1;
-    for (; j <= static_cast<std::size_t>(extra) && i + j < s.size(); ++j) {
-      auto c = static_cast<unsigned char>(s[i + j]);
-      if ((c & 0xC0) != 0x80) break;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (j <= static_cast<std::size_t>(extra)) {  // cut short: one "?" for the broken sequence
-      out += '?';
-      i += j;
-      continue;
-    }
-    out += encode(cp);
-    i += j;
-  }
+  for (std::size_t i = 0; i < s.size();) out += next_byte(s, i);
   return out;
+}
+
+int compare(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const auto x = static_cast<unsigned char>(next_byte(a, i));
+    const auto y = static_cast<unsigned char>(next_byte(b, j));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return i < a.size() ? 1 : j < b.size() ? -1 : 0;
 }
 
 }  // namespace cp1251

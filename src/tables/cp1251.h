@@ -12,4 +12,8 @@ std::string to_utf8(std::string_view bytes);
 // Characters that the code page lacks, and malformed UTF-8, become "?".
 std::string from_utf8(std::string_view utf8);
 
+// The order of two UTF-8 texts as their Windows-1251 bytes compare (-1, 0 or 1), without
+// converting them.
+int compare(std::string_view a, std::string_view b);
+
 }  // namespace cp1251

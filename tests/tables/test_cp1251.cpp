@@ -31,3 +31,16 @@ TEST(Cp1251, WhatTheCodePageLacksBecomesAQuestionMark) {
   EXPECT_EQ(cp1251::from_utf8("a\xD0"), "a?");                // cut short
   EXPECT_EQ(cp1251::from_utf8("\x80\xFFx"), "??x");           // not UTF-8 at all
 }
+
+// The order is that of the converted bytes, whatever the texts hold.
+TEST(Cp1251, TextsCompareAsTheirBytes) {
+  const char* texts[] = {"",    "a", "ab", "Z",     "ёлка",          "яблоко", "Ёж",
+                         "№ 5", "—", "Ж",  "a\xD0", "a\xE6\x97\xA5", "\x80"};
+  for (const char* a : texts)
+    for (const char* b : texts) {
+      const int bytes = cp1251::from_utf8(a).compare(cp1251::from_utf8(b));
+      EXPECT_EQ(cp1251::compare(a, b), bytes < 0 ? -1 : bytes > 0 ? 1 : 0) << a << " | " << b;
+    }
+  EXPECT_EQ(cp1251::compare("ёлка", "яблоко"), -1);
+  EXPECT_EQ(cp1251::compare("ёлка", "Ж"), -1);  // 0xB8 before every letter
+}
