@@ -353,6 +353,8 @@ void STBYOFF() {
   show_control("imgAlarm", false);
   SETZAXVAT(0);
   close_log();
+  // A log whose title could not be written says so in a box first.
+  if (!ui::window_exists(W)) return;
   for (int i = 1; i <= 20; ++i) show_control("lblA_" + std::to_string(i), false);
 }
 

@@ -322,14 +322,12 @@ void CLICKBIL(const std::string& caption) {
 
 void SHOWHTML(const std::string* html) {
   ui::CallFrame frame("SHOWHTML");
-  static int asked = 0;
-  const int mine = ++asked;
+  const int mine = g_openings;
   ui::browser_navigate(kWin, OBROWSER, "about:" + CHTMBLANK);
   ui::drain_message_queue();
-  // A question opened by a click that waited here has shown its own page and is now
-  // the open one; writing this older page over it would show one question and judge
-  // another.
-  if (!html || !ui::window_exists(kWin) || mine != asked) return;
+  // A question opened, or answered, by a click that waited here is now the one shown;
+  // writing this older page over it would show one question and judge another.
+  if (!html || !ui::window_exists(kWin) || mine != g_openings) return;
   ui::browser_write_document(kWin, OBROWSER, *html);
   // A page that never finishes loading must not hold the window: after a while the
   // wait gives up and the page shows as far as it came.
