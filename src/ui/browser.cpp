@@ -39,16 +39,6 @@ void share_graphics_context() {
   shared->setFormat(QSurfaceFormat::defaultFormat());
   shared->create();
   qt_gl_set_global_share_context(shared);
-  // Qt warns that the attribute comes after the application object, which would have
-  // made the context; it is made above, before any view that reads the attribute.
-  static QtMessageHandler previous = nullptr;
-  previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext& where, const QString& text) {
-        if (previous && !text.contains(QLatin1String("AA_ShareOpenGLContexts")))
-          previous(type, where, text);
-      });
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  qInstallMessageHandler(previous);
   qAddPostRoutine([] {
     if (QOpenGLContext::globalShareContext() == shared) qt_gl_set_global_share_context(nullptr);
     delete shared;
