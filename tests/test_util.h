@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,24 @@ class ScratchDir {
 
  private:
   std::string path_;
+};
+
+// The process switched to the Russian desktop's locale, whose decimal separator is a comma,
+// as the application object does from the environment; put back at the end. ok() is false
+// when the machine lacks the locale (the test set-up makes it).
+class RussianLocale {
+ public:
+  RussianLocale() : before_(std::setlocale(LC_ALL, nullptr)) {
+    ok_ = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
+  }
+  ~RussianLocale() { std::setlocale(LC_ALL, before_.c_str()); }
+  RussianLocale(const RussianLocale&) = delete;
+  RussianLocale& operator=(const RussianLocale&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string before_;
+  bool ok_ = false;
 };
 
 inline std::string read_bytes(const std::string& path) {

@@ -1,12 +1,24 @@
 #include "base/text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 namespace base {
+
+namespace {
+
+// A whole number with leading zeros to the width.
+std::string digits(long long value, int width) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  std::string s(buf, end);
+  if (int(s.size()) < width) s.insert(0, width - s.size(), '0');
+  return s;
+}
+
+}  // namespace
 
 std::string number_to_text(double value, int width, int decimals, bool strip_zeros) {
   if (decimals < 0) decimals = 0;
@@ -18,10 +30,13 @@ std::string number_to_text(double value, int width, int decimals, bool strip_zer
   double rounded = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
   rounded = std::copysign(rounded / scale, value);
   if (rounded == 0) rounded = 0;  // no "-0.0"
-  char buf[512];
   if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e300) return std::string(width, '*');
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-  std::string s(buf);
+  // to_chars, unlike printf, writes "." whatever the process locale says.
+  char buf[512];
+  auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return std::string(width, '*');
+  std::string s(buf, end);
   if (strip_zeros && s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
@@ -106,7 +121,12 @@ double text_number_value(std::string_view s) {
     }
   }
   if (!any) return 0;
-  return std::strtod(digits.c_str(), nullptr);
+  // from_chars reads "." as the point under every locale; it takes no "+".
+  std::string_view number(digits);
+  if (number.front() == '+') number.remove_prefix(1);
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return value;
 }
 
 bool text_begins(std::string_view text, std::string_view with) {
@@ -141,9 +161,7 @@ std::vector<std::string> text_lines(std::string_view s) {
 std::string seconds_to_clock(long long seconds) {
   long long t = seconds % 86400;
   if (t < 0) t += 86400;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", t / 3600, t / 60 % 60, t % 60);
-  return buf;
+  return digits(t / 3600, 2) + ":" + digits(t / 60 % 60, 2) + ":" + digits(t % 60, 2);
 }
 
 namespace {
@@ -166,9 +184,7 @@ std::string date_text(long long epoch_seconds) {
   auto put = [&](const char* key, int value, int width) {
     auto at = out.find(key);
     if (at == std::string::npos) return;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    out.replace(at, std::strlen(key), buf);
+    out.replace(at, std::strlen(key), digits(value, width));
   };
   put("yyyy", tm.tm_year + 1900, 4);
   put("dd", tm.tm_mday, 2);

@@ -16,13 +16,41 @@ TEST(Text, NumberToTextRoundsHalfAwayAndRightAligns) {
     int width, decimals;
     const char* text;
   } cases[] = {
-      {12.25, 5, 1, " 12.3"}, {-12.25, 6, 1, " -12.3"}, {2.675, 6, 2, "  2.68"},
-      {0.05, 4, 1, " 0.1"},   {-0.04, 5, 1, "  0.0"},   {359.96, 5, 1, "360.0"},
-      {1000, 3, 0, "***"},    {99.95, 4, 1, "****"},    {7, 3, 0, "  7"},
-      {-5, 2, 0, "-5"},       {-15, 2, 0, "**"},        {0.5, 1, 0, "1"},
+      {12.25, 5, 1, " 12.3"},
+      {-12.25, 6, 1, " -12.3"},
+      {2.675, 6, 2, "  2.68"},
+      {0.05, 4, 1, " 0.1"},
+      {-0.04, 5, 1, "  0.0"},
+      {359.96, 5, 1, "360.0"},
+      {1000, 3, 0, "***"},
+      {99.95, 4, 1, "****"},
+      {7, 3, 0, "  7"},
+      {-5, 2, 0, "-5"},
+      {-15, 2, 0, "**"},
+      {0.5, 1, 0, "1"},
+      {600000000, 10, 0, " 600000000"},
+      {5000000, 10, 2, "5000000.00"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(base::number_to_text(c.value, c.width, c.decimals), c.text) << c.value;
+}
+
+// The users' desktops run ru_RU.UTF-8; numbers keep the point there as everywhere.
+TEST(Text, NumbersKeepThePointUnderTheRussianLocale) {
+  testutil::RussianLocale russian;
+  ASSERT_TRUE(russian.ok()) << "ru_RU.UTF-8 is missing: localedef -i ru_RU -f UTF-8 ru_RU.UTF-8";
+  EXPECT_EQ(base::number_to_text(12.5, 5, 1), " 12.5");
+  EXPECT_EQ(base::number_to_text(-0.25, 6, 2, true), " -0.25");
+  EXPECT_EQ(base::number_to_text(123456.75, 10, 2), " 123456.75");
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"4.5", 4.5}, {" 96.1", 96.1}, {"-7.25x", -7.25}, {"+3.5", 3.5}, {".5", 0.5},
+      {"5.", 5},    {"4,5", 4},      {"1.2.3", 1.2},    {"-", 0},      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(base::text_number_value(c.text), c.value) << c.text;
+  EXPECT_EQ(base::seconds_to_clock(3723), "01:02:03");
 }
 
 TEST(Text, LinesKeepBlankLinesAndEndAtEveryBreak) {
