@@ -20,14 +20,17 @@ std::string digits(long long value, int width) {
 
 }  // namespace
 
+double round_half_away(double units) {
+  // The small nudge absorbs binary representation error of values such as 2.675. It
+  // stays far below half a unit, or large values would round up when they are whole.
+  return std::floor(units + 0.5 + std::min(1e-9 * std::max(1.0, units), 1e-3));
+}
+
 std::string number_to_text(double value, int width, int decimals, bool strip_zeros) {
   if (decimals < 0) decimals = 0;
   if (width < 1) width = 1;
   double scale = std::pow(10.0, decimals);
-  // Half away from zero on the decimal value; the small nudge absorbs binary
-  // representation error of values such as 2.675.
-  double scaled = std::fabs(value) * scale;
-  double rounded = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+  double rounded = round_half_away(std::fabs(value) * scale);
   rounded = std::copysign(rounded / scale, value);
   if (rounded == 0) rounded = 0;  // no "-0.0"
   if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e300) return std::string(width, '*');

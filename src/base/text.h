@@ -10,6 +10,9 @@ namespace base {
 // Number text of width w with d decimals: rounded half away from zero, right-aligned,
 // w asterisks when it does not fit. With strip_zeros, trailing zero decimals are dropped.
 std::string number_to_text(double value, int width, int decimals, bool strip_zeros = false);
+// A value of zero or more in units of the last decimal, rounded half away from zero as
+// number texts round it.
+double round_half_away(double units);
 
 // Leading blanks, tabs, CR and LF and trailing blanks removed.
 std::string trim(std::string_view s);

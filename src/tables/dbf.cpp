@@ -52,7 +52,7 @@ void number_text(double value, int width, int decimals, char* out) {
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const double scaled = std::fabs(value) * (decimals >= 0 && decimals <= 15 ? kPow10[decimals] : 0);
   if (decimals >= 0 && decimals <= 15 && width <= 32 && scaled < 1e15) {
-    auto n = static_cast<std::uint64_t>(std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled)));
+    auto n = static_cast<std::uint64_t>(base::round_half_away(scaled));
     char buf[40];
     char* p = buf + sizeof buf;
     for (int i = 0; i < decimals; ++i, n /= 10) *--p = static_cast<char>('0' + n % 10);

@@ -33,6 +33,7 @@ TEST(Text, NumberToTextRoundsHalfAwayAndRightAligns) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(base::number_to_text(c.value, c.width, c.decimals), c.text) << c.value;
+  EXPECT_EQ(base::number_to_text(1000, 20, 6, true), "                1000");
 }
 
 // The users' desktops run ru_RU.UTF-8; numbers keep the point there as everywhere.
@@ -41,7 +42,7 @@ TEST(Text, NumbersKeepThePointUnderTheRussianLocale) {
   ASSERT_TRUE(russian.ok()) << "ru_RU.UTF-8 is missing: localedef -i ru_RU -f UTF-8 ru_RU.UTF-8";
   EXPECT_EQ(base::number_to_text(12.5, 5, 1), " 12.5");
   EXPECT_EQ(base::number_to_text(-0.25, 6, 2, true), " -0.25");
-  EXPECT_EQ(base::number_to_text(123456.75, 10, 2), " 123456.75");
+  EXPECT_EQ(base::number_to_text(1234567.891, 12, 3), " 1234567.891");
   const struct {
     const char* text;
     double value;
