@@ -20,6 +20,17 @@ std::string rtrim(std::string_view s);
 std::string upper(std::string_view utf8);
 std::string lower(std::string_view utf8);
 
+// The case of ASCII letters, every other byte unchanged, whatever the process locale.
+constexpr char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr bool ascii_letter(char c) {
+  return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z';
+}
+
 // The number that the leading characters spell (blanks skipped); 0 when none.
 double text_number_value(std::string_view s);
 

@@ -1,7 +1,6 @@
 #include "tables/dbf.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -90,17 +89,15 @@ Layout make_layout(const std::string& file, const std::vector<FieldSpec>& specs)
   int offset = 1;
   for (const auto& spec : specs) {
     Field f;
-    for (char c : spec.name)
-      f.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(spec.type)));
+    for (char c : spec.name) f.name += base::ascii_upper(c);
+    f.type = base::ascii_upper(spec.type);
     f.width = spec.width;
     f.decimals = spec.decimals;
     const std::string what = "field '" + spec.name + "'";
-    if (f.name.empty() || f.name.size() > 10 ||
-        !std::isalpha(static_cast<unsigned char>(f.name[0])))
+    if (f.name.empty() || f.name.size() > 10 || !base::ascii_letter(f.name[0]))
       throw Error(file, what + ": a name is 1 to 10 characters and begins with a letter");
     for (char c : f.name)
-      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+      if (!base::ascii_letter(c) && !(c >= '0' && c <= '9') && c != '_')
         throw Error(file, what + ": a name holds only letters, digits and '_'");
     for (const auto& other : layout.fields)
       if (other.name == f.name) throw Error(file, what + " is given twice");
@@ -196,9 +193,9 @@ Layout read_layout(const Storage& storage) {
                             std::to_string(layout.header_length));
     const auto* d = reinterpret_cast<const unsigned char*>(header.data() + at);
     Field f;
-    for (int i = 0; i < 11 && d[i] != 0; ++i) f.name += static_cast<char>(std::toupper(d[i]));
+    for (int i = 0; i < 11 && d[i] != 0; ++i) f.name += base::ascii_upper(static_cast<char>(d[i]));
     f.name = base::trim(f.name);
-    f.type = static_cast<char>(std::toupper(d[11]));
+    f.type = base::ascii_upper(static_cast<char>(d[11]));
     f.width = d[16];
     f.decimals = d[17];
     std::string number = "field " + std::to_string(layout.fields.size() + 1);

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
 
+#include "base/text.h"
 #include "tables/error.h"
 
 namespace tables {
@@ -126,8 +126,8 @@ struct MemoryFile {
 struct NoCase {
   bool operator()(const std::string& a, const std::string& b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) <
-             std::tolower(static_cast<unsigned char>(y));
+      return static_cast<unsigned char>(base::ascii_lower(x)) <
+             static_cast<unsigned char>(base::ascii_lower(y));
     });
   }
 };

@@ -1,7 +1,6 @@
 #include "tables/table.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "base/text.h"
@@ -12,14 +11,13 @@ namespace {
 
 std::string upper_ascii(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = base::ascii_upper(c);
   return out;
 }
 
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
+           return base::ascii_upper(x) == base::ascii_upper(y);
          });
 }
 

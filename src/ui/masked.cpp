@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include <cctype>
-
 #include "base/text.h"
 #include "ui/internal.h"
 #include "ui/masked.h"
@@ -53,7 +51,7 @@ bool complete_date(const std::string& text) {
   if (text.size() != f.size()) return false;
   int d = 0, m = 0, y = 0;
   for (std::size_t i = 0; i < f.size(); ++i) {
-    char k = char(std::tolower(static_cast<unsigned char>(f[i])));
+    char k = base::ascii_lower(f[i]);
     if (k != 'd' && k != 'm' && k != 'y') continue;
     if (text[i] < '0' || text[i] > '9') return false;
     int& part = k == 'd' ? d : k == 'm' ? m : y;
