@@ -1,6 +1,7 @@
 // Masked fields (numbers, dates or fixed-form texts) and group frames.
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -75,8 +76,21 @@ class MaskedEdit : public QLineEdit {
   using QLineEdit::QLineEdit;
   std::function<void()> before_lost;  // the layer's own work, ahead of the system's action
   Action got, lost;
+  bool comma_is_point = false;
 
  protected:
+  // A Russian keyboard gives "," for the decimal key, the keypad's too; in a number it
+  // means the point.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (comma_is_point && e->text() == QLatin1String(",")) {
+      QKeyEvent point(e->type(), Qt::Key_Period, e->modifiers(), QStringLiteral("."),
+                      e->isAutoRepeat(), ushort(e->count()));
+      QLineEdit::keyPressEvent(&point);
+      e->setAccepted(point.isAccepted());
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+  }
   void focusInEvent(QFocusEvent* e) override {
     QLineEdit::focusInEvent(e);
     select_on_release_ = e->reason() == Qt::MouseFocusReason;
@@ -110,6 +124,7 @@ class MaskedField : public Control {
     mask_ = spec.date ? date_mask() : spec.mask;
     edit_->setInputMask(qt_mask(mask_));
     if (numeric_) edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit_->comma_is_point = numeric_;
     set(spec.value);
     row = spec.row;
     col = spec.col;

@@ -11,7 +11,8 @@ namespace ui {
 // "A" a letter, "N" a letter or digit, "X" and "!" any character (upper case for "!"),
 // anything else stands as it is ("999.9", "99:99"). A numeric field reads and takes
 // numbers: its text shows the value right-aligned with the mask's decimals and is put
-// back in that form when the field loses the focus, before the lost-focus action runs.
+// back in that form when the field loses the focus, before the lost-focus action runs; a
+// "," typed there is the point, as "." is.
 // In date mode the mask follows the date format in force and "Value" is the date text,
 // empty while the text is no complete date. Any other field reads and takes its text as
 // shown. "Text" is the text as shown, "CARETPOS" the caret position (0 before the first

@@ -128,6 +128,12 @@ class MaskedTest : public QObject {
     QTest::newRow("point jumps to the decimals") << "txtN"
                                                  << "5.5"
                                                  << "  5.5";
+    QTest::newRow("comma jumps to the decimals") << "txtN"
+                                                 << "45,5"
+                                                 << " 45.5";
+    QTest::newRow("comma after three digits") << "txtN"
+                                              << "360,5"
+                                              << "360.5";
     QTest::newRow("letters refused") << "txtN"
                                      << "a1b"
                                      << "  1.0";
@@ -151,6 +157,37 @@ class MaskedTest : public QObject {
     type(name.c_str(), typed);
     click(name == "txtS" ? "txtN" : "txtS");
     QCOMPARE(QString::fromStdString(prop(name.c_str(), "Text").text()), left);
+  }
+
+  // The decimal key of the keypad gives "." or, on a Russian layout, ","; both are the point.
+  void the_keypad_decimal_key_is_the_point_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("point") << ".";
+    QTest::newRow("comma of a Russian layout") << ",";
+  }
+
+  void the_keypad_decimal_key_is_the_point() {
+    QFETCH(QString, key);
+    type("txtN", "45");
+    const Qt::Key code = key == "." ? Qt::Key_Period : Qt::Key_Comma;
+    QTest::sendKeyEvent(QTest::KeyAction::Click, widget("txtN"), code, key, Qt::KeypadModifier);
+    QTest::keyClick(widget("txtN"), Qt::Key_5, Qt::KeypadModifier);
+    click("txtS");
+    QCOMPARE(prop("txtN", "Text").text(), std::string(" 45.5"));
+    QCOMPARE(prop("txtN", "Value").num(), 45.5);
+  }
+
+  // A comma stays a comma where it is text, not a number.
+  void a_comma_is_kept_in_a_text_field() {
+    ui::define_masked_field(kWin, {.name = "txtX",
+                                   .row = 80,
+                                   .col = 10,
+                                   .width = 60,
+                                   .height = 24,
+                                   .mask = "XXX.X",
+                                   .value = ""});
+    type("txtX", "1,2");
+    QCOMPARE(prop("txtX", "Text").text(), std::string("1,2. "));
   }
 
   // The lost-focus action sees the tidied text; both actions know their field.
