@@ -26,7 +26,12 @@ class DatePicker : public Control {
     edit_->setDisplayFormat(qt_format());
     QDate d = QDate::fromString(qs(spec.value), qt_format());
     edit_->setDate(d.isValid() ? d : QDate::currentDate());
+    // Month and day names in Russian, as every other text of the program, whatever the
+    // desktop's language; the dropped calendar is a window of its own and needs its own.
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    edit_->setLocale(russian);
     QCalendarWidget* cal = edit_->calendarWidget();
+    cal->setLocale(russian);
     // The title strip and the day grid both in the style sheet: a style sheet on the
     // calendar gives its parts the style's own colours wherever it names none.
     auto hex = [](Colour c) { return qcolour(c).name(); };

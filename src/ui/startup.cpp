@@ -1,6 +1,7 @@
 // Start-up of the toolkit: the application object, the layer's event filter, the fatal
 // signal report and the instance lock; and the application-wide look and sound.
 #include <QApplication>
+#include <QLocale>
 
 #include "ui/internal.h"
 #include "ui/system.h"
@@ -11,6 +12,9 @@ using namespace detail;
 
 void toolkit_init(int& argc, char** argv) {
   if (!QApplication::instance()) new QApplication(argc, argv);
+  // Controls show and read numbers with "." and no grouping, as the program's own texts
+  // do, on every desktop.
+  QLocale::setDefault(QLocale::c());
   install_event_filter();
   QApplication::setQuitOnLastWindowClosed(false);
 }

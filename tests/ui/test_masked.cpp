@@ -1,13 +1,16 @@
-// Masked fields and group frames of the toolkit layer on a real window; and a
+// Masked fields, the date picker and group frames of the toolkit layer on a real window; and a
 // blinking label, which is shown and hidden whole.
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/inputs.h"
 #include "ui/masked.h"
 #include "ui/system.h"
 #include "ui/testing.h"
@@ -188,6 +191,19 @@ class MaskedTest : public QObject {
                                    .value = ""});
     type("txtX", "1,2");
     QCOMPARE(prop("txtX", "Text").text(), std::string("1,2. "));
+  }
+
+  // The calendar speaks Russian on every desktop, its weeks beginning on Monday.
+  void the_date_pickers_calendar_names_months_in_russian() {
+    ui::define_date_picker(kWin, {.name = "dtp", .row = 80, .col = 100, .value = "16.12.2026"});
+    QCOMPARE(prop("dtp", "Value").text(), std::string("16.12.2026"));
+    auto* cal = widget("dtp")->findChild<QCalendarWidget*>();
+    QVERIFY(cal);
+    auto* month = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
+    QVERIFY(month);
+    QCOMPARE(month->text(), QString::fromUtf8("декабрь"));
+    QCOMPARE(cal->firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(cal->locale().dayName(1, QLocale::ShortFormat), QString::fromUtf8("пн"));
   }
 
   // The lost-focus action sees the tidied text; both actions know their field.
