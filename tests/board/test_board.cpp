@@ -82,6 +82,11 @@ bool with_board(const std::function<void()>& scenario) {
   return ran && !ui::window_exists(kWin);
 }
 
+// A number as typed, a comma standing for the point.
+double number(QString typed) {
+  return typed.replace(',', '.').toDouble();
+}
+
 struct Sighting {
   const char* time;
   const char* bearing;
@@ -230,6 +235,14 @@ class BoardTest : public QObject {
         << QStringList{"0", "12", "0000", "0", "8.2", "0006", "0", "9.7"}
         << QStringList{"8.3", "00:00:12", "0.0", "27.0", "0.0", "15.0"} << 32
         << QList<double>{74, 320, 29, 320} << QStringList{} << QList<double>{} << QStringList{};
+    // The Russian desktop's decimal comma, typed, is the point.
+    const QStringList r = {"1.3", "00:29:24", "316.9", "29.7", "314.4", "15.3"};
+    QTest::newRow("decimal points")
+        << QStringList{"319.5", "14.4", "0000", "144.2", "7.7", "0006", "146.6", "6.2"} << r << 300
+        << QList<double>{} << QStringList{} << QList<double>{} << QStringList{};
+    QTest::newRow("decimal commas")
+        << QStringList{"319,5", "14,4", "0000", "144,2", "7,7", "0006", "146,6", "6,2"} << r << 300
+        << QList<double>{} << QStringList{} << QList<double>{} << QStringList{};
     QTest::newRow("A, 60/12 at 4") << a << ra << 300 << ta << QStringList{"60", "12", "4"}
                                    << QList<double>{4, 121, 1452, 120, 225.5344, 393.4028}
                                    << QStringList{"3.1", "00:08:12", "269.25", "18.32"};
@@ -268,6 +281,8 @@ class BoardTest : public QObject {
       const auto in = [&](int i) { return inputs[i].toStdString(); };
       target(in(0).c_str(), in(1).c_str(), {in(2).c_str(), in(3).c_str(), in(4).c_str()},
              {in(5).c_str(), in(6).c_str(), in(7).c_str()});
+      // The numbers typed, read as the calculation reads them.
+      for (int i : {0, 1, 3, 4, 6, 7}) QCOMPARE(value(kFields[i]), number(inputs[i]));
       const char* labels[] = {"lblDk", "lblTk", "lblKc", "lblVc", "lblKo", "lblVo"};
       const char* prefixes[] = {"Dкр=", "Tкр=", "Кц=", "Vц=", "Кo=", "Vo="};
       const char* suffixes[] = {"", "", "°", "", "°", ""};
@@ -278,8 +293,8 @@ class BoardTest : public QObject {
       QVERIFY(enabled("cmdRM"));
       // The markers' top-left corners on the sightings, fractions kept.
       const Point c{320, 320};
-      const Point t1 = ray(c, inputs[3].toDouble(), inputs[4].toDouble() * 30);
-      const Point t2 = ray(c, inputs[6].toDouble(), inputs[7].toDouble() * 30);
+      const Point t1 = ray(c, number(inputs[3]), number(inputs[4]) * 30);
+      const Point t2 = ray(c, number(inputs[6]), number(inputs[7]) * 30);
       QCOMPARE(pos("lblT1", "Row"), t1.row);
       QCOMPARE(pos("lblT1", "Col"), t1.col);
       QCOMPARE(pos("lblT2", "Row"), t2.row);
@@ -535,6 +550,10 @@ class BoardTest : public QObject {
                                     << "99.9" << 99.9;
     QTest::newRow("new speed 45.5") << "txtV2"
                                     << "45.5" << 45.5;
+    QTest::newRow("new speed 45,5") << "txtV2"
+                                    << "45,5" << 45.5;
+    QTest::newRow("distance 1 7,25") << "txtDist1"
+                                     << "7,25" << 7.2;
   }
 
   void clamps_on_leaving_a_field() {
