@@ -262,14 +262,20 @@ class InputRecTest : public QObject {
           date->setCursorPosition(0);
           QTest::keyClicks(date, "3112");  // only day and month typed: no complete date
           ui::set_property(kWin, "Control_3", "Value", 1);
+          // A decimal comma, as a Russian keyboard gives it, is the point.
+          auto* number = qobject_cast<QLineEdit*>(ui::testing::control_widget(kWin, "Control_4"));
+          number->selectAll();
+          QTest::keyClicks(number, "45,5");
           click(kWin, "BUTTON_1");
         },
         false);
-    auto got = INPUTREC("Запись", {"Пароль", "Дата", "Флаг"}, {"", RecValue::date(""), true},
-                        {std::string("**"), {}, {}});
+    auto got =
+        INPUTREC("Запись", {"Пароль", "Дата", "Флаг", "Число"}, {"", RecValue::date(""), true, 0.0},
+                 {std::string("**"), {}, {}, std::string("999.99")});
     QCOMPARE(got[0], RecValue("pass"));
     QCOMPARE(got[1], RecValue::date(""));
     QCOMPARE(got[2], RecValue(true));
+    QCOMPARE(got[3], RecValue(45.5));
   }
 
   void calendar_button_fills_the_date_field() {
