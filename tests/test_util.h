@@ -38,23 +38,28 @@ class ScratchDir {
   std::string path_;
 };
 
-// The process switched to the Russian desktop's locale, whose decimal separator is a comma,
-// as the application object does from the environment; put back at the end. ok() is false
-// when the machine lacks the locale (the test set-up makes it).
-class RussianLocale {
+// The process switched to a locale of the C library, as the application object switches
+// it to the environment's; put back at the end. ok() is false when the machine lacks the
+// locale (the test set-up makes ru_RU.UTF-8, the users' locale, whose decimal separator
+// is a comma).
+class ProcessLocale {
  public:
-  RussianLocale() : before_(std::setlocale(LC_ALL, nullptr)) {
-    ok_ = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
+  explicit ProcessLocale(const char* name) : before_(std::setlocale(LC_ALL, nullptr)) {
+    ok_ = std::setlocale(LC_ALL, name) != nullptr;
   }
-  ~RussianLocale() { std::setlocale(LC_ALL, before_.c_str()); }
-  RussianLocale(const RussianLocale&) = delete;
-  RussianLocale& operator=(const RussianLocale&) = delete;
+  ~ProcessLocale() { std::setlocale(LC_ALL, before_.c_str()); }
+  ProcessLocale(const ProcessLocale&) = delete;
+  ProcessLocale& operator=(const ProcessLocale&) = delete;
   bool ok() const { return ok_; }
 
  private:
   std::string before_;
   bool ok_ = false;
 };
+
+inline constexpr const char* kRussianLocale = "ru_RU.UTF-8";
+inline constexpr const char* kLocaleMissing =
+    "ru_RU.UTF-8 is missing: localedef -i ru_RU -f UTF-8 ru_RU.UTF-8";
 
 inline std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -38,8 +38,8 @@ TEST(Text, NumberToTextRoundsHalfAwayAndRightAligns) {
 
 // The users' desktops run ru_RU.UTF-8; numbers keep the point there as everywhere.
 TEST(Text, NumbersKeepThePointUnderTheRussianLocale) {
-  testutil::RussianLocale russian;
-  ASSERT_TRUE(russian.ok()) << "ru_RU.UTF-8 is missing: localedef -i ru_RU -f UTF-8 ru_RU.UTF-8";
+  testutil::ProcessLocale russian(testutil::kRussianLocale);
+  ASSERT_TRUE(russian.ok()) << testutil::kLocaleMissing;
   EXPECT_EQ(base::number_to_text(12.5, 5, 1), " 12.5");
   EXPECT_EQ(base::number_to_text(-0.25, 6, 2, true), " -0.25");
   EXPECT_EQ(base::number_to_text(1234567.891, 12, 3), " 1234567.891");

@@ -425,6 +425,29 @@ class RunTickTest : public QObject {
     QVERIFY2(read.find("None, None]") != std::string::npos, read.c_str());
   }
 
+  // The users' desktops run ru_RU.UTF-8: the same exercise and the same ticks log the same
+  // bytes there as under C, the header's date aside.
+  void a_run_logs_the_same_bytes_under_the_russian_locale() {
+    auto run = [&](const char* locale) {
+      testutil::ProcessLocale in(locale);
+      if (!in.ok()) return std::string(testutil::kLocaleMissing);
+      open_section("IVANOV");
+      STARTR();
+      const std::string file = FILEMANEVR;
+      ticks(48);
+      STBYOFF();
+      std::string bytes = slurp(file);
+      fs::remove(file);
+      return bytes.replace(1, 3, 3, '\0');
+    };
+    const std::string under_c = run("C.UTF-8");
+    const std::string under_russian = run(testutil::kRussianLocale);
+    QCOMPARE(under_c.size(), std::size_t(1474 + 201 * 5 + 2 + base::text_length(TITLE)));
+    QCOMPARE(record_bytes(under_c, 1).substr(0, 36),
+             std::string(" 00:00:00 45.012.0225.010.0 30.0 8.5"));
+    QCOMPARE(under_russian, under_c);
+  }
+
   void stand_by_while_the_end_box_is_open_stops_once() {
     open_section("IVANOV");
     STARTR();
