@@ -2,7 +2,7 @@
 # Set-up, build and run for a Debian 12 machine.
 #   ./orvex.sh run    install what is missing, build the program, start it
 #   ./orvex.sh test   install what is missing, build the program and the tests, run the
-#                     whole test suite headless
+#                     whole test suite headless, under C.UTF-8 and under ru_RU.UTF-8
 #   ./orvex.sh deps   install what is missing for the tests, and nothing else (CI, before
 #                     its format check)
 set -euo pipefail
@@ -25,6 +25,15 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The Russian desktop's locale, which the suite runs under besides C, made from Debian's
+# locale sources when the machine lacks it.
+make_russian_locale() {
+  locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' && return 0
+  local sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo=sudo
+  $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+}
+
 # Configure's status lines are left out; its warnings (such as a missing chmcmd) show.
 configure_and_build() {
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo --log-level=NOTICE "$@"
@@ -43,15 +52,28 @@ case "$mode" in
     ;;
   test)
     install_missing "$run_packages" "$test_packages"
+    make_russian_locale
     # A build of its own, with the sanitizers, so that it never mixes with the run build.
     build=${ORVEX_BUILD_DIR:-build-test}
     configure_and_build -DBUILD_TESTING=ON -DORVEX_WERROR=ON -DORVEX_SANITIZE=${ORVEX_SANITIZE:-ON}
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=0
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+    # The whole suite under C and again under the users' Russian locale, whose decimal
+    # separator is a comma; both runs are reported before a failure of either stops.
+    failed=()
+    for lang in C.UTF-8 ru_RU.UTF-8; do
+      echo "== the suite under $lang"
+      LANG=$lang LC_ALL=$lang ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
+        --timeout 600 || failed+=("$lang")
+    done
+    if ((${#failed[@]})); then
+      echo "the suite failed under: ${failed[*]}" >&2
+      exit 1
+    fi
     ;;
   deps)
     install_missing "$run_packages" "$test_packages"
+    make_russian_locale
     ;;
   *)
     echo "usage: $0 run|test|deps" >&2
