@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "analysis/state.h"
+#include "base/diagnostics.h"
 #include "base/text.h"
 #include "shell/buttonpaint.h"
 #include "shell/chrome.h"
@@ -194,6 +195,9 @@ void ANALIZMAN() {
   ui::run_nested_message_loop(PLAN);
 }
 
+// GCC 12 at -O3 takes the string members of the specs built here in place for maybe
+// uninitialised; every member of a spec has its initialiser, so the warning is false.
+ORVEX_GCC_FALSE_WARNING_BEGIN("-Wmaybe-uninitialized")
 void INITCONTROL() {
   ui::CallFrame frame("INITCONTROL");
   if (ui::window_exists(SET)) {
@@ -285,6 +289,7 @@ void INITCONTROL() {
   ui::set_focus(SET, "cboMan");
   ui::run_nested_message_loop(SET);
 }
+ORVEX_GCC_FALSE_WARNING_END
 
 void OPENMAN(const std::string& name) {
   ui::CallFrame frame("OPENMAN");

@@ -4,6 +4,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/state.h"
+#include "base/diagnostics.h"
 #include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/helpers.h"
@@ -30,6 +31,9 @@ Colour details_colour(int k) {
 
 }  // namespace
 
+// GCC 12 at -O3 takes the string members of the specs built here in place for maybe
+// uninitialised; every member of a spec has its initialiser, so the warning is false.
+ORVEX_GCC_FALSE_WARNING_BEGIN("-Wmaybe-uninitialized")
 void SHOWDETALS(int k) {
   ui::CallFrame frame("SHOWDETALS");
   if (k < 1 || k > 5) return;
@@ -76,6 +80,7 @@ void SHOWDETALS(int k) {
                          .on_click = [] {}});
   ui::run_nested_message_loop(w);
 }
+ORVEX_GCC_FALSE_WARNING_END
 
 void UPDATEDETAL(int k) {
   ui::CallFrame frame("UPDATEDETAL");

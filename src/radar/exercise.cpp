@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/diagnostics.h"
 #include "base/text.h"
 #include "radar/radar.h"
 #include "shell/archive.h"
@@ -148,6 +149,9 @@ void LOADDATA() {
   }
 }
 
+// GCC 12 at -O3 sees overlapping copies in a text put before a string (" " + name);
+// the two never overlap, so the warning is false.
+ORVEX_GCC_FALSE_WARNING_BEGIN("-Wrestrict")
 void CHANGELISTEXERC() {
   ui::CallFrame frame("CHANGELISTEXERC");
   int chosen = int(ui::get_property("frmExerc", "cboPCG", "Value").num());
@@ -177,6 +181,7 @@ void CHANGELISTEXERC() {
   ui::delete_file(erc);
   ui::delete_file(cel);
 }
+ORVEX_GCC_FALSE_WARNING_END
 
 namespace {
 RadarEntry g_radar_entry;

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/diagnostics.h"
 #include "base/text.h"
 #include "shell/globals.h"
 #include "ui/controls.h"
 #include "ui/system.h"
 
+// GCC 12 at -O3 takes the string members of the close button's spec for maybe
+// uninitialised when one is assigned; every member has its initialiser, so the warning
+// is false.
+ORVEX_GCC_FALSE_WARNING_BEGIN("-Wmaybe-uninitialized")
 void SETWINTOP(const std::string& window, const std::string& title, bool withclose,
                bool withframe) {
   ui::CallFrame frame("SETWINTOP");
@@ -56,6 +61,7 @@ void SETWINTOP(const std::string& window, const std::string& title, bool withclo
   if (withframe) LBLBOX("lblW", 0, 0, h - 1, w - 1, 1, {{255, 255, 255}, {128, 128, 128}});
   ui::set_focus(window, "LblWin");
 }
+ORVEX_GCC_FALSE_WARNING_END
 
 void LBLBOX(const std::string& stem, int top, int left, int bottom, int right, int thickness,
             const std::pair<base::Colour, base::Colour>& colours) {
