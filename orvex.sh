@@ -3,6 +3,7 @@
 #   ./orvex.sh run    install what is missing, build the program, start it
 #   ./orvex.sh test   install what is missing, build the program and the tests, run the
 #                     whole test suite headless, under C.UTF-8 and under ru_RU.UTF-8
+#   ./orvex.sh build  install what is missing, build the program as run does, and no more
 #   ./orvex.sh deps   install what is missing for the tests, and nothing else (CI, before
 #                     its format check)
 set -euo pipefail
@@ -36,26 +37,36 @@ make_russian_locale() {
 
 # Configure's status lines are left out; its warnings (such as a missing chmcmd) show.
 configure_and_build() {
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo --log-level=NOTICE "$@"
+  cmake -S . -B "$build" --log-level=NOTICE "$@"
   cmake --build "$build" -j"$(nproc)"
+}
+
+# The program and the files beside it, optimised, without the tests and the benchmarks.
+# ORVEX_WERROR=ON (CI) makes its warnings errors.
+build_program() {
+  install_missing "$run_packages"
+  build=${ORVEX_BUILD_DIR:-build}
+  configure_and_build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DORVEX_WERROR=${ORVEX_WERROR:-OFF} -DORVEX_SANITIZE=OFF
 }
 
 run_packages=deps/debian-packages.txt
 test_packages=deps/debian-packages-test.txt
 case "$mode" in
   run)
-    install_missing "$run_packages"
-    build=${ORVEX_BUILD_DIR:-build}
-    # The program and the files beside it, without the tests and the benchmarks.
-    configure_and_build -DBUILD_TESTING=OFF -DORVEX_WERROR=OFF -DORVEX_SANITIZE=OFF
+    build_program
     exec "$build/bin/orvex"
+    ;;
+  build)
+    build_program
     ;;
   test)
     install_missing "$run_packages" "$test_packages"
     make_russian_locale
     # A build of its own, with the sanitizers, so that it never mixes with the run build.
     build=${ORVEX_BUILD_DIR:-build-test}
-    configure_and_build -DBUILD_TESTING=ON -DORVEX_WERROR=ON -DORVEX_SANITIZE=${ORVEX_SANITIZE:-ON}
+    configure_and_build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DORVEX_WERROR=ON \
+      -DORVEX_SANITIZE=${ORVEX_SANITIZE:-ON}
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=0
     # The whole suite under C and again under the users' Russian locale, whose decimal
@@ -76,7 +87,7 @@ case "$mode" in
     make_russian_locale
     ;;
   *)
-    echo "usage: $0 run|test|deps" >&2
+    echo "usage: $0 run|build|test|deps" >&2
     exit 2
     ;;
 esac
