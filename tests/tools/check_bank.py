@@ -143,7 +143,18 @@ def check_block(num, body, faults, stats):
 
 
 def option_length(text):
+    """Characters (code points) of an option's text, white space collapsed."""
     return len(" ".join(text.split()))
+
+
+def rank_chances(lengths, right):
+    """For a single right option: the chance that it stands k-th (k = 1 the longest)
+    when the options are ordered by length, ties in random order."""
+    mine = lengths[right]
+    first = sum(n > mine for n in lengths)
+    tied = sum(n == mine for n in lengths)
+    return [Fraction(1, tied) if first <= k < first + tied else Fraction(0)
+            for k in range(len(lengths))]
 
 
 def longest_pick_chance(lengths, right):
@@ -164,11 +175,14 @@ def check_lengths(stats, faults):
     """The right option must not be told by its length alone."""
     longest = shortest = singles = 0
     score = Fraction(0)
+    by_rank = [Fraction(0)] * 4
     for lengths, right in stats["lengths"]:
         score += longest_pick_chance(lengths, right)
         if len(right) != 1 or len(lengths) < 2:
             continue
         singles += 1
+        for k, chance in enumerate(rank_chances(lengths, next(iter(right)))):
+            by_rank[k] += chance
         mine = lengths[next(iter(right))]
         others = [n for i, n in enumerate(lengths) if i not in right]
         longest += mine > max(others)
@@ -185,6 +199,9 @@ def check_lengths(stats, faults):
             faults.append("%s in %d of %d single-answer questions" % (what, count, of))
     print("  always the longest option, ties at random: expected %.2f of %d (%.1f%%, at most %.1f%%)"
           % (score, total, 100 * score / max(total, 1), 100 * LONGEST_SCORE))
+    # Not bounded, but shown: trading the longest for the second longest would be no cure.
+    print("  right option by its length rank (1 the longest, ties at random):",
+          ", ".join("%d: %.1f" % (k + 1, n) for k, n in enumerate(by_rank)))
     if total and score / total > LONGEST_SCORE:
         faults.append("always marking the longest option scores %.1f%% of the bank" % (100 * score / total))
 
