@@ -7,10 +7,25 @@ Prints the spread of questions over the rule groups and of the right options
 over the positions; exits 1 when any fault is found, when a Part of the Rules
 or an Annex has no question (the description promises all of them), or when
 the right options fall into a pattern a candidate could learn.
+
+Nor may the length of an option give the answer away. The length of an option
+is the number of characters (Unicode code points) of its text, its lines
+joined and every run of white space collapsed to one blank, the number "1. "
+not counted. Over the single-answer questions the right option may be strictly
+the longest in at most a third of them and strictly the shortest in at most a
+third. A candidate who always marks the longest option scores at most 30% of
+the whole bank: on a single-answer question that candidate marks the longest
+option, on a several-answer question the two longest (the fewest such a
+question holds), drawing at random among options of equal length; a question
+counts when the marks are exactly its right options, so the expected score is
+the sum over the questions of the chance of that draw (1/k for a single right
+option among k tied for the longest, 0 when it is not among them).
 """
 import re
 import sys
 from collections import Counter
+from fractions import Fraction
+from math import comb
 from pathlib import Path
 
 BANK_SIZE = 150
@@ -32,6 +47,10 @@ GROUPS = [
 ANNEXES = ["Приложение " + n for n in ("I", "II", "III", "IV")]
 # Each single-answer position holds its even share of them within this part.
 POSITION_SPREAD = 0.1
+# Bounds of the length figures (see above).
+LONGEST_SHARE = Fraction(1, 3)
+SHORTEST_SHARE = Fraction(1, 3)
+LONGEST_SCORE = Fraction(30, 100)
 
 
 def group_of(rule):
@@ -119,6 +138,72 @@ def check_block(num, body, faults, stats):
     else:
         stats["multi"][rights] += 1
     stats["options"][len(options)] += 1
+    right = {i for i, c in enumerate(pattern) if c == "1"}
+    stats["lengths"].append(([option_length(o[1]) for o in options], right))
+
+
+def option_length(text):
+    """Characters (code points) of an option's text, white space collapsed."""
+    return len(" ".join(text.split()))
+
+
+def rank_chances(lengths, right):
+    """For a single right option: the chance that it stands k-th (k = 1 the longest)
+    when the options are ordered by length, ties in random order."""
+    mine = lengths[right]
+    first = sum(n > mine for n in lengths)
+    tied = sum(n == mine for n in lengths)
+    return [Fraction(1, tied) if first <= k < first + tied else Fraction(0)
+            for k in range(len(lengths))]
+
+
+def longest_pick_chance(lengths, right):
+    """The chance that marking the longest option (the two longest when several are
+    right), ties drawn at random, marks exactly the right options."""
+    marks = 1 if len(right) == 1 else 2
+    if len(right) != marks or len(lengths) < marks:
+        return Fraction(0)
+    cut = sorted(lengths, reverse=True)[marks - 1]
+    above = {i for i, n in enumerate(lengths) if n > cut}
+    tied = {i for i, n in enumerate(lengths) if n == cut}
+    if not above <= right or not right - above <= tied:
+        return Fraction(0)
+    return Fraction(1, comb(len(tied), marks - len(above)))
+
+
+def check_lengths(stats, faults):
+    """The right option must not be told by its length alone."""
+    longest = shortest = singles = 0
+    score = Fraction(0)
+    by_rank = [Fraction(0)] * 4
+    for lengths, right in stats["lengths"]:
+        score += longest_pick_chance(lengths, right)
+        if len(right) != 1 or len(lengths) < 2:
+            continue
+        singles += 1
+        for k, chance in enumerate(rank_chances(lengths, next(iter(right)))):
+            by_rank[k] += chance
+        mine = lengths[next(iter(right))]
+        others = [n for i, n in enumerate(lengths) if i not in right]
+        longest += mine > max(others)
+        shortest += mine < min(others)
+    total = len(stats["lengths"])
+    figures = [
+        ("right option strictly the longest", longest, singles, LONGEST_SHARE),
+        ("right option strictly the shortest", shortest, singles, SHORTEST_SHARE),
+    ]
+    for what, count, of, bound in figures:
+        print("  %s: %d of %d single-answer questions (%.1f%%, at most %.1f%%)"
+              % (what, count, of, 100 * count / max(of, 1), 100 * bound))
+        if of and Fraction(count, of) > bound:
+            faults.append("%s in %d of %d single-answer questions" % (what, count, of))
+    print("  always the longest option, ties at random: expected %.2f of %d (%.1f%%, at most %.1f%%)"
+          % (score, total, 100 * score / max(total, 1), 100 * LONGEST_SCORE))
+    # Not bounded, but shown: trading the longest for the second longest would be no cure.
+    print("  right option by its length rank (1 the longest, ties at random):",
+          ", ".join("%d: %.1f" % (k + 1, n) for k, n in enumerate(by_rank)))
+    if total and score / total > LONGEST_SCORE:
+        faults.append("always marking the longest option scores %.1f%% of the bank" % (100 * score / total))
 
 
 def check_patterns(stats, faults):
@@ -188,7 +273,8 @@ def main():
         dup = sorted(n for n, c in Counter(numbers).items() if c > 1)
         missing = sorted(set(range(1, BANK_SIZE + 1)) - set(numbers))
         faults.append("numbers not 1..%d ascending (duplicates %s, missing %s)" % (BANK_SIZE, dup, missing))
-    stats = {"groups": Counter(), "positions": Counter(), "multi": Counter(), "options": Counter()}
+    stats = {"groups": Counter(), "positions": Counter(), "multi": Counter(), "options": Counter(),
+             "lengths": []}
     for num, _, body in blocks:
         check_block(num, body, faults, stats)
     print("%s: %d questions" % (path, len(blocks)))
@@ -197,6 +283,7 @@ def main():
         if not stats["groups"][name]:
             faults.append("no question on %r" % name)
     check_patterns(stats, faults)
+    check_lengths(stats, faults)
     print("  questions by option count:", dict(sorted(stats["options"].items())))
     for name in ("head.html", "description.html"):
         check_html(path.parent / name, faults)
