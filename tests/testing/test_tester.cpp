@@ -443,6 +443,29 @@ class TesterTest : public QObject {
     QVERIFY(!tables::used("TEST") && !tables::table_exists("mem:test.dbf"));
   }
 
+  // The minute tick switches its timer off while it counts and on again after, so the
+  // next minute is a whole one from the tick, wherever in the minute the tick came.
+  void a_minute_tick_starts_a_whole_minute() {
+    int minute = 0, before = -1, after = -1, minutes = -1;
+    bool on = false;
+    run_tester([&] {
+      minute = int(ui::get_property(kWin, "TmrTst", "Interval").num());
+      // A second of the minute goes by.
+      QVERIFY(run_until(
+          [&] { return ui::testing::timer_remaining_ms(kWin, "TmrTst") <= minute - 1000; }, 10000));
+      before = ui::testing::timer_remaining_ms(kWin, "TmrTst");
+      ui::fire_timer(kWin, "TmrTst");
+      after = ui::testing::timer_remaining_ms(kWin, "TmrTst");
+      on = ui::get_property(kWin, "TmrTst", "Enabled").flag();
+      minutes = NTMR1;
+    });
+    QCOMPARE(minute, 60000);
+    QCOMPARE(minutes, 1);
+    QVERIFY(on);
+    QVERIFY2(after > minute - 500,
+             qPrintable(QString("%1 ms left before the tick, %2 after").arg(before).arg(after)));
+  }
+
   void a_second_visit_unpacks_anew() {
     std::vector<std::string> files;
     std::uint32_t records = 0;
