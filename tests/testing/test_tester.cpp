@@ -344,16 +344,8 @@ class TesterTest : public QObject {
         QCOMPARE(TEXTQUE.rfind("Вопрос " + std::to_string(y.number) + ": ", 0), std::size_t(0));
         QCOMPARE(int(tables::field_get("Q_NUM").num()), y.number);
         QCOMPARE(ui::browser_ready_state(kWin, "Browser"), 4);
-        auto shown_text = std::make_shared<std::string>();
-        auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
-        QVERIFY(run_until(
-            [&] {
-              view->page()->toPlainText(
-                  [shown_text](const QString& t) { *shown_text = t.toStdString(); });
-              return shown_text->find("Вопрос ") != std::string::npos;
-            },
-            10000));
-        QCOMPARE(shown_text->rfind("Вопрос " + std::to_string(y.number) + ": ", 0), std::size_t(0));
+        QCOMPARE(shown_page_text().rfind("Вопрос " + std::to_string(y.number) + ": ", 0),
+                 std::size_t(0));
       }
 
       std::vector<Question> rest;
