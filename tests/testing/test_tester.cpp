@@ -166,6 +166,21 @@ std::string misplaced(const char* window) {
   return out;
 }
 
+// Runs the action at the n-th pass of pending events from now on, while the testing
+// window lives: an opening of a question lets them run once before it writes its page,
+// then at every look while the page loads.
+void at_pass_of_events(int n, std::function<void()> action) {
+  auto* timer = new QTimer(ui::testing::window_widget(kWin));
+  auto passes = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (++*passes < n) return;
+    timer->stop();
+    timer->deleteLater();
+    action();
+  });
+  timer->start(0);
+}
+
 void run_tester(std::function<void()> scenario, bool from_start_window = false) {
   QTimer::singleShot(0, [scenario] {
     scenario();
@@ -566,6 +581,50 @@ class TesterTest : public QObject {
       QVERIFY2(accept == !c.double_press, c.name);
       if (!c.double_press) QCOMPARE(current, b.number);
       QCOMPARE(options, std::string(9, '0'));
+    }
+  }
+
+  // A question opened and answered while the opening of another lets pending messages
+  // run: that opening then ends with no question open, and "Принять ответ" answers
+  // nothing more. A real press lands there only in the moment between the inner page
+  // being ready and the outer wait's next look (before it the button is off, after it
+  // the outer wait is over), so the presses run at a pass of the outer opening's events.
+  void an_answer_accepted_inside_another_opening_leaves_no_question_open() {
+    const struct {
+      const char* name;
+      int pass;
+    } cases[] = {{"before the page is written", 1}, {"while the page loads", 2}};
+    for (const auto& c : cases) {
+      std::vector<Question> questions;
+      std::map<int, double> verdicts;
+      bool opening = false, inside = false, accept = true;
+      run_tester([&] {
+        questions = pass();
+        // Neither is the first unanswered question of the pass.
+        const Question& outer = questions[4];
+        const Question& inner = questions[9];
+        at_pass_of_events(c.pass, [&] {
+          inside = opening;
+          click(kWin, "BQ" + inner.shown);
+          click(kWin, "LOt2");
+          click(kWin, "OtR");
+        });
+        opening = true;
+        click(kWin, "BQ" + outer.shown);
+        opening = false;
+        accept = enabled("OtR");
+        // Whatever is marked and accepted now answers nothing.
+        click(kWin, "LOt2");
+        click(kWin, "OtR");
+        for (const auto& q : questions) verdicts[q.number] = field(q.number, "TYPE_OTVET").num();
+      });
+      QVERIFY2(inside, c.name);
+      QCOMPARE(questions.size(), std::size_t(20));
+      for (const auto& q : questions) {
+        const bool answered = q.number == questions[9].number;
+        QVERIFY2(verdicts[q.number] == (answered ? 2 : 0), (c.name + (": " + q.shown)).c_str());
+      }
+      QVERIFY2(!accept, c.name);
     }
   }
 
