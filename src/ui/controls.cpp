@@ -499,6 +499,7 @@ class Timer : public Control {
   }
   void tick(const std::string& win, const std::string& name) { run_action(win, name, action_); }
   void shutdown() override { timer_->stop(); }
+  int remaining_ms() const { return timer_->remainingTime(); }
   Value call(const std::string& method, const Array& args) override {
     if (key_of(method) != "tick") return Control::call(method, args);
     tick(window_->name(), name_);
@@ -572,3 +573,16 @@ void set_button_painter(ButtonPainter painter) {
 }
 
 }  // namespace ui
+
+#include "ui/testing.h"
+
+namespace ui::testing {
+
+int timer_remaining_ms(const std::string& window, const std::string& timer) {
+  auto* t =
+      dynamic_cast<detail::Timer*>(detail::Registry::get().window_or_throw(window)->find(timer));
+  if (!t) throw std::runtime_error("Control '" + timer + "' of '" + window + "' is not a timer");
+  return t->remaining_ms();
+}
+
+}  // namespace ui::testing

@@ -26,6 +26,8 @@ QImage grab(const std::string& window);
 std::vector<std::vector<int>> stored_lines(const std::string& window);
 // The pen colours of those lines, in the same order.
 std::vector<QColor> stored_line_pens(const std::string& window);
+// Milliseconds until the next tick of a timer that is on; -1 when it is off.
+int timer_remaining_ms(const std::string& window, const std::string& timer);
 // From now on a program error ends the test program at once with a failure, instead of
 // waiting on its box and then ending the run as the program does, with exit code 0.
 void fail_on_program_error();

@@ -301,6 +301,36 @@ class ScopeTest : public QObject {
     });
   }
 
+  // In Course Up the run tick turns the scale with the own ship: ordered from 45 to 50,
+  // the top loses the 7-pixel tick of 45 and carries 50 on a 10-pixel tick.
+  void a_turn_in_course_up_turns_the_scale() {
+    with_radar(45, 12, [] {
+      click("cmdStOn");
+      const char* panel = "SplShip";
+      QVERIFY(ui::window_exists(panel));
+      ui::set_property(panel, "spnSetC", "Value", 500);
+      QTest::mouseClick(ui::testing::control_widget(panel, "cmdSetC"), Qt::LeftButton);
+      QVERIFY(LSETCURS);
+      click("cmdOrient2");
+      QCOMPARE(CORIENT, std::string("Course"));
+      QImage img = ui::testing::grab(kWin);
+      QCOMPARE(top_tick_end(img), 33);
+      QCOMPARE(top_left(img, kGreen, 10, 24, 399, 428).second, -1);
+      // The panel's tick turns the ship, the run tick draws what the turn left.
+      for (int second = 0; second < 60 && (LSETCURS || LSETCURS1); ++second) {
+        ui::fire_timer(panel, "TmrShip");
+        ui::fire_timer(kWin, "TmrRad");
+      }
+      QCOMPARE(AMAN[1].num(), 50.0);
+      QVERIFY(!LSETCURS1);
+      img = ui::testing::grab(kWin);
+      QCOMPARE(top_tick_end(img), 30);
+      auto [top, left] = top_left(img, kGreen, 10, 24, 399, 428);
+      QVERIFY2(top >= 10 && top <= 16, qPrintable(QString::number(top)));
+      QVERIFY2(left >= 405 && left <= 407, qPrintable(QString::number(left)));
+    });
+  }
+
   void sweep_shows_north_twice() {
     with_radar(45, 12, [] {
       click("cmdStOn");

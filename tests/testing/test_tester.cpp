@@ -166,6 +166,21 @@ std::string misplaced(const char* window) {
   return out;
 }
 
+// Runs the action at the n-th pass of pending events from now on, while the testing
+// window lives: an opening of a question lets them run once before it writes its page,
+// then at every look while the page loads.
+void at_pass_of_events(int n, std::function<void()> action) {
+  auto* timer = new QTimer(ui::testing::window_widget(kWin));
+  auto passes = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (++*passes < n) return;
+    timer->stop();
+    timer->deleteLater();
+    action();
+  });
+  timer->start(0);
+}
+
 void run_tester(std::function<void()> scenario, bool from_start_window = false) {
   QTimer::singleShot(0, [scenario] {
     scenario();
@@ -344,16 +359,8 @@ class TesterTest : public QObject {
         QCOMPARE(TEXTQUE.rfind("Вопрос " + std::to_string(y.number) + ": ", 0), std::size_t(0));
         QCOMPARE(int(tables::field_get("Q_NUM").num()), y.number);
         QCOMPARE(ui::browser_ready_state(kWin, "Browser"), 4);
-        auto shown_text = std::make_shared<std::string>();
-        auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
-        QVERIFY(run_until(
-            [&] {
-              view->page()->toPlainText(
-                  [shown_text](const QString& t) { *shown_text = t.toStdString(); });
-              return shown_text->find("Вопрос ") != std::string::npos;
-            },
-            10000));
-        QCOMPARE(shown_text->rfind("Вопрос " + std::to_string(y.number) + ": ", 0), std::size_t(0));
+        QCOMPARE(shown_page_text().rfind("Вопрос " + std::to_string(y.number) + ": ", 0),
+                 std::size_t(0));
       }
 
       std::vector<Question> rest;
@@ -441,6 +448,29 @@ class TesterTest : public QObject {
     QVERIFY(!ui::window_exists(kWin));
     QVERIFY(scratch_files().empty());
     QVERIFY(!tables::used("TEST") && !tables::table_exists("mem:test.dbf"));
+  }
+
+  // The minute tick switches its timer off while it counts and on again after, so the
+  // next minute is a whole one from the tick, wherever in the minute the tick came.
+  void a_minute_tick_starts_a_whole_minute() {
+    int minute = 0, before = -1, after = -1, minutes = -1;
+    bool on = false;
+    run_tester([&] {
+      minute = int(ui::get_property(kWin, "TmrTst", "Interval").num());
+      // A second of the minute goes by.
+      QVERIFY(run_until(
+          [&] { return ui::testing::timer_remaining_ms(kWin, "TmrTst") <= minute - 1000; }, 10000));
+      before = ui::testing::timer_remaining_ms(kWin, "TmrTst");
+      ui::fire_timer(kWin, "TmrTst");
+      after = ui::testing::timer_remaining_ms(kWin, "TmrTst");
+      on = ui::get_property(kWin, "TmrTst", "Enabled").flag();
+      minutes = NTMR1;
+    });
+    QCOMPARE(minute, 60000);
+    QCOMPARE(minutes, 1);
+    QVERIFY(on);
+    QVERIFY2(after > minute - 500,
+             qPrintable(QString("%1 ms left before the tick, %2 after").arg(before).arg(after)));
   }
 
   void a_second_visit_unpacks_anew() {
@@ -551,6 +581,50 @@ class TesterTest : public QObject {
       QVERIFY2(accept == !c.double_press, c.name);
       if (!c.double_press) QCOMPARE(current, b.number);
       QCOMPARE(options, std::string(9, '0'));
+    }
+  }
+
+  // A question opened and answered while the opening of another lets pending messages
+  // run: that opening then ends with no question open, and "Принять ответ" answers
+  // nothing more. A real press lands there only in the moment between the inner page
+  // being ready and the outer wait's next look (before it the button is off, after it
+  // the outer wait is over), so the presses run at a pass of the outer opening's events.
+  void an_answer_accepted_inside_another_opening_leaves_no_question_open() {
+    const struct {
+      const char* name;
+      int pass;
+    } cases[] = {{"before the page is written", 1}, {"while the page loads", 2}};
+    for (const auto& c : cases) {
+      std::vector<Question> questions;
+      std::map<int, double> verdicts;
+      bool opening = false, inside = false, accept = true;
+      run_tester([&] {
+        questions = pass();
+        // Neither is the first unanswered question of the pass.
+        const Question& outer = questions[4];
+        const Question& inner = questions[9];
+        at_pass_of_events(c.pass, [&] {
+          inside = opening;
+          click(kWin, "BQ" + inner.shown);
+          click(kWin, "LOt2");
+          click(kWin, "OtR");
+        });
+        opening = true;
+        click(kWin, "BQ" + outer.shown);
+        opening = false;
+        accept = enabled("OtR");
+        // Whatever is marked and accepted now answers nothing.
+        click(kWin, "LOt2");
+        click(kWin, "OtR");
+        for (const auto& q : questions) verdicts[q.number] = field(q.number, "TYPE_OTVET").num();
+      });
+      QVERIFY2(inside, c.name);
+      QCOMPARE(questions.size(), std::size_t(20));
+      for (const auto& q : questions) {
+        const bool answered = q.number == questions[9].number;
+        QVERIFY2(verdicts[q.number] == (answered ? 2 : 0), (c.name + (": " + q.shown)).c_str());
+      }
+      QVERIFY2(!accept, c.name);
     }
   }
 

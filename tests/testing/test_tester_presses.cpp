@@ -136,6 +136,48 @@ class TesterPressesTest : public QObject {
     QCOMPARE(questions.size(), std::size_t(20));
   }
 
+  // A question pressed while the opening before it still clears its marked options is
+  // the question that opens: its page shows, and it is the one judged.
+  void a_question_pressed_while_options_clear_is_the_one_shown() {
+    std::vector<Question> questions;
+    std::string text_of_question, page;
+    int current = 0, verdict_x = -1, verdict_y = -1;
+    run_section([&] {
+      questions = pass();
+      const Question& x = questions[7];
+      const Question& y = questions[8];
+      QVERIFY(real_click("LOt1"));
+      QVERIFY(run_until([] { return ABUTOT[0] == "1"; }, 5000));
+      // Both presses wait in the queue when the first one starts to clear the option.
+      QVERIFY(xdotool(move_to("BQ" + x.shown) + QStringList{"click", "1"} +
+                      move_to("BQ" + y.shown) + QStringList{"click", "1"}));
+      QVERIFY(run_until(
+          [] { return enabled("OtR") && ui::browser_ready_state(kWin, "Browser") == 4; }, 15000));
+      text_of_question = TEXTQUE;
+      tables::select("TEST");
+      current = int(tables::field_get("Q_NUM").num());
+      page = shown_page_text();
+      QCOMPARE(ui::get_property(kWin, "LOt1", "FontColor").colour(), (base::Colour{72, 72, 72}));
+      // Option 2 is the right answer of every question of this bank.
+      QVERIFY(real_click("LOt2"));
+      QVERIFY(run_until([] { return ABUTOT[1] == "1"; }, 5000));
+      QVERIFY(real_click("OtR"));
+      run_until([&] { return field(y.number, "TYPE_OTVET").num() != 0; }, 10000);
+      verdict_x = int(field(x.number, "TYPE_OTVET").num());
+      verdict_y = int(field(y.number, "TYPE_OTVET").num());
+    });
+    QCOMPARE(questions.size(), std::size_t(20));
+    const std::string y = "Вопрос " + std::to_string(questions[8].number) + ": ";
+    auto start = [&](const std::string& s) {
+      return QString::fromStdString(s.substr(0, y.size()));
+    };
+    QCOMPARE(start(text_of_question), QString::fromStdString(y));
+    QCOMPARE(start(page), QString::fromStdString(y));
+    QCOMPARE(current, questions[8].number);
+    QCOMPARE(verdict_y, 2);
+    QCOMPARE(verdict_x, 0);
+  }
+
   void alt_f4_right_after_accept_closes_the_testing_and_the_start_window_comes_back() {
     bool closed = false;
     run_section([&] {

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "ui/browser.h"
 #include "ui/controls.h"
 #include "ui/system.h"
+#include "ui/testing.h"
 
 // The browser engine's own code frees some objects through a base of another size,
 // which the address checker would stop at; everything else stays checked. (Each test
@@ -97,6 +101,22 @@ inline bool run_until(const std::function<bool()>& condition, int timeout_ms) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
+}
+
+// The text of the page that the browser shows, once it shows a question; what it shows
+// at the end of the time otherwise. The engine hands the text over later, so it is asked
+// again until a question comes.
+inline std::string shown_page_text(int timeout_ms = 10000) {
+  auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+  if (!view) return {};
+  auto text = std::make_shared<std::string>();
+  run_until(
+      [&] {
+        view->page()->toPlainText([text](const QString& t) { *text = t.toStdString(); });
+        return text->find("Вопрос ") != std::string::npos;
+      },
+      timeout_ms);
+  return *text;
 }
 
 }  // namespace tester_fixture
