@@ -8,8 +8,9 @@ namespace cipher {
 
 namespace {
 
-// A permutation of the 256 byte values scrambled by the key, stepped as a keystream
-// generator; the first bytes, which show the key's shape most, are thrown away.
+// RC4: a permutation of the 256 byte values scrambled by the key (its key schedule),
+// stepped as a keystream generator; the first 768 bytes, which show the key's shape most,
+// are thrown away.
 class Keystream {
  public:
   explicit Keystream(std::string_view key) {

@@ -1,5 +1,6 @@
-// The keyed byte-stream cipher of the test bank: a keystream drawn from the key is
-// added to the bytes, so a text keeps its length and the same key reverses it.
+// The keyed byte-stream cipher of the test bank: RC4 whose first 768 keystream bytes are
+// dropped (RC4-drop768), its keystream added to the bytes modulo 256 instead of XORed, so
+// a text keeps its length and the same key subtracts it again.
 #pragma once
 
 #include <string>

@@ -122,7 +122,8 @@ struct MemoryFile {
   int readers = 0;
 };
 
-// Names compare without case, as file names did on the system's original platform.
+// In-memory names compare without case, as the program names its tables: "mem:EXES" and
+// "MEM:exes" are one table.
 struct NoCase {
   bool operator()(const std::string& a, const std::string& b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {

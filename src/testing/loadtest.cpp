@@ -118,7 +118,8 @@ std::string MASKBINDATA(std::string_view text, std::string_view token26, std::st
 
 std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
   std::size_t first = text.find(tag);
-  // Positions counted from 1, as the routine has always counted them.
+  // start and end are positions counted from 1: the first character after the tag and
+  // the tag's next place; the text between them, trimmed, is the tagged part.
   std::size_t start = first == std::string_view::npos ? tag.size() : first + 1 + tag.size();
   std::size_t next = start < text.size() ? text.find(tag, start) : std::string_view::npos;
   std::size_t end = next == std::string_view::npos ? 0 : next + 1;
@@ -201,7 +202,7 @@ void CREATEDBFTESTMEM() {
 }
 
 bool unpack_bank() {
-  ui::CallFrame frame("LOADTEST");
+  ui::CallFrame frame("unpack_bank");
   const std::string mp = PATHTMP + "mp";
   for (const char* m : kMembers) ui::delete_file(PATHTMP + m);
   // A bank that is not there, or not whole, is said so instead of a window of empty

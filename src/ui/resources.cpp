@@ -9,8 +9,8 @@ namespace ui {
 
 Resource read_resource(const std::optional<std::string>& module, const std::string& type,
                        const std::string& name) {
-  // A bundle's resources are mapped under a root of their own, so only the bundle is
-  // searched, as a module's resources are on the original platform.
+  // A bundle's resources are mapped under a root of their own, so that a name asked of a
+  // bundle finds that bundle's resource only, never the executable's own of that name.
   static int bundles = 0;
   QString bundle, root;
   if (module) {
