@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/start.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
-#include "shell/start.h"
 #include "ui/picture.h"
 #include "ui/system.h"
 #include "ui/testing.h"

@@ -10,13 +10,13 @@
 #include <fstream>
 
 #include "../test_util.h"
+#include "app/start.h"
 #include "base/text.h"
 #include "radar/exercise.h"
 #include "radar/radar.h"
 #include "shell/archive.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
-#include "shell/start.h"
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/system.h"

@@ -16,11 +16,11 @@
 #include <set>
 
 #include "../test_util.h"
+#include "app/start.h"
 #include "bank_fixture.h"
 #include "base/text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
-#include "shell/start.h"
 #include "tables/table.h"
 #include "tester_fixture.h"
 #include "testing/testing.h"

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "../test_util.h"
+#include "app/start.h"
 #include "bank_fixture.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
-#include "shell/start.h"
 #include "tables/table.h"
 #include "tester_fixture.h"
 #include "testing/testing.h"

@@ -1,5 +1,5 @@
 // The process entry: the toolkit's start-up, then the start procedure.
-#include "shell/start.h"
+#include "app/start.h"
 #include "ui/system.h"
 
 int main(int argc, char** argv) {

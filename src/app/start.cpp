@@ -1,4 +1,4 @@
-#include "shell/start.h"
+#include "app/start.h"
 
 #include "analysis/analysis.h"
 #include "base/text.h"

@@ -19,8 +19,8 @@
 #include <functional>
 
 #include "../test_util.h"
+#include "app/start.h"
 #include "shell/globals.h"
-#include "shell/start.h"
 #include "ui/system.h"
 #include "ui/testing.h"
 #include "ui/window.h"
