@@ -4,10 +4,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <tuple>
 
 #include "analysis_fixture.h"
+#include "radar_fixture.h"
 #include "tables/table.h"
 #include "ui/draw.h"
 #include "ui/paint.h"
@@ -74,7 +77,10 @@ class AnalysisTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { settings("analysis"); }
+  void initTestCase() {
+    settings("analysis");
+    ui::testing::fail_on_program_error();
+  }
   void init() { clear_logs(); }
   void cleanup() { ui::set_screen_size_for_tests(0, 0); }
 
@@ -229,6 +235,56 @@ class AnalysisTest : public QObject {
                                               "альфа_01.mvr", "Бета_01.mvr"}));
     QCOMPARE(items, lines);
     QCOMPARE(lines[3].substr(0, std::string("альфа 01").size()), std::string("альфа 01"));
+  }
+
+  // A trainee name longer than a file name may be: "Pulse" makes the log of as much of
+  // it as fits with its number, cut between two characters; the next run numbers on,
+  // and the analysis lists and loads both.
+  void a_long_trainee_name_gives_logs_that_fit_data() {
+    QTest::addColumn<QString>("trainee");
+    QTest::addColumn<QString>("stem");  // of the log names, at most 255 bytes with "_NN.mvr"
+    const QString zhe(250, QChar(0x0416));
+    QTest::newRow("250 Latin letters") << QString(250, 'A') << QString(248, 'A');
+    QTest::newRow("250 Cyrillic letters") << zhe << zhe.left(124);
+    // The 248th byte is the first of a letter.
+    QTest::newRow("a Latin and 250 Cyrillic letters") << "A" + zhe << "A" + zhe.left(123);
+  }
+  void a_long_trainee_name_gives_logs_that_fit() {
+    QFETCH(QString, trainee);
+    QFETCH(QString, stem);
+    if (::pathconf(PATHSTD.c_str(), _PC_NAME_MAX) != 255)
+      QSKIP("the file system here does not limit a name to 255 bytes");
+    for (int run = 1; run <= 2; ++run)
+      radar_fixture::with_radar(
+          45, 12,
+          [] {
+            radar_fixture::click("cmdStOn");
+            for (int i = 0; i < 24; ++i) ui::fire_timer(radar_fixture::kWin, "TmrRad");
+          },
+          trainee.toStdString());
+    const std::string expected = stem.toStdString();
+    const std::vector<std::string> logs = {expected + "_01.mvr", expected + "_02.mvr"};
+    std::vector<std::string> names;
+    for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr")) names.push_back(f.name);
+    QCOMPARE(names, logs);
+    for (const std::string& log : logs)
+      QCOMPARE(tables::Table::open(PATHSTD + log)->reccount(), 3u);
+    std::vector<std::string> lines;
+    int loaded = 0;
+    std::string title;
+    with_analysis([&] {
+      lines = analysis::ASTD;
+      choose(entry_of(logs[1]));
+      loaded = rows();
+      title = caption(kSet, "lblExer");
+    });
+    QCOMPARE(int(lines.size()), 2);
+    for (const std::string& line : lines) {
+      QCOMPARE(line.substr(0, line.find('|')), base::text_left(expected, 35));
+      QCOMPARE(base::text_length(line), 47u);
+    }
+    QCOMPARE(loaded, 3);
+    QCOMPARE(title, std::string("Встречные курсы"));
   }
 
   void loading_sets_title_and_presence() {

@@ -496,15 +496,21 @@ class RunTickTest : public QObject {
 
   void trainee_names_make_stems() {
     struct Case {
-      const char* name;
-      const char* file;
+      std::string name, file;
     };
+    std::string zhe;
+    for (int i = 0; i < 250; ++i) zhe += "Ж";
+    // Names longer than a file name may be (255 bytes here) are cut to fit with the
+    // number, never inside a letter.
     const Case cases[] = {{"PETROV A.B.", "PETROV_A_B__01.mvr"},
                           {"A  B", "A_B_01.mvr"},
                           {"A   B", "A__B_01.mvr"},
                           {"  ИВАНОВ И.И. ", "ИВАНОВ_И_И__01.mvr"},
                           {"A/B\\C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J_01.mvr"},
-                          {"TAB\tX", "TAB_X_01.mvr"}};
+                          {"TAB\tX", "TAB_X_01.mvr"},
+                          {std::string(250, 'A'), std::string(248, 'A') + "_01.mvr"},
+                          {zhe, zhe.substr(0, 248) + "_01.mvr"},
+                          {"A" + zhe, "A" + zhe.substr(0, 246) + "_01.mvr"}};
     for (const Case& c : cases) {
       open_section(c.name);
       create_log();
