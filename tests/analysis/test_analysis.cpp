@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <tuple>
 
 #include "analysis_fixture.h"
@@ -285,6 +286,53 @@ class AnalysisTest : public QObject {
     }
     QCOMPARE(loaded, 3);
     QCOMPARE(title, std::string("Встречные курсы"));
+  }
+
+  // Logs copied from a Windows disk have names of Windows-1251 bytes: they are listed in
+  // Cyrillic with their "|" under the others', and loaded and deleted by those names.
+  void logs_named_on_windows_list_load_and_delete() {
+    const std::string petrov = "\xCF\xC5\xD2\xD0\xCE\xC2_01.mvr";          // ПЕТРОВ_01.mvr
+    const std::string semyonov = "\xD1\xE5\xEC\xB8\xED\xEE\xE2_02.mvr";    // Семёнов_02.mvr
+    const std::string broken = "\xCA\xD3\xC7\xCD\xC5\xD6\xCE\xC2_01.mvr";  // КУЗНЕЦОВ_01.mvr
+    fs::rename(PATHSTD + write_log("A", steady(4), "С другой машины"), PATHSTD + petrov);
+    fs::rename(PATHSTD + write_log("B", steady(3)), PATHSTD + semyonov);
+    spit(PATHSTD + broken, "Это не таблица");
+    const std::string ivanov = write_log("ИВАНОВ", steady(2));
+    for (const std::string& n : {petrov, semyonov, broken, ivanov}) set_mtime(n, 2011, 3, 5);
+    std::map<std::string, std::string> lines;
+    std::vector<qsizetype> bars;
+    std::string title, unreadable, question;
+    int loaded = 0, count_after = 0;
+    with_analysis([&] {
+      for (const std::string& n : {petrov, semyonov, broken, ivanov})
+        lines[n] = analysis::ASTD[std::size_t(entry_of(n) - 1)];
+      auto* box = qobject_cast<QComboBox*>(ui::testing::control_widget(kSet, "cboMan"));
+      QVERIFY(box);
+      for (int i = 0; i < box->count(); ++i) bars.push_back(box->itemText(i).indexOf('|'));
+      choose(entry_of(petrov));
+      loaded = rows();
+      title = caption(kSet, "lblExer");
+      unreadable = answer_box(1, [&] { choose(entry_of(broken)); });
+      choose(entry_of(semyonov));
+      question = answer_box(1, [] { click(kSet, "cmdDel"); });
+      count_after = list_count();
+    });
+    const auto line = [](const std::string& shown) {
+      return shown + std::string(35 - base::text_length(shown), ' ') + "| 05.03.2011";
+    };
+    QCOMPARE(lines[petrov], line("ПЕТРОВ 01"));
+    QCOMPARE(lines[semyonov], line("Семёнов 02"));
+    QCOMPARE(lines[broken], line("КУЗНЕЦОВ 01"));
+    QCOMPARE(lines[ivanov], line("ИВАНОВ 01"));
+    QCOMPARE(bars, std::vector<qsizetype>(4, 35));
+    QCOMPARE(loaded, 4);
+    QCOMPARE(title, std::string("С другой машины"));
+    QCOMPARE(unreadable,
+             std::string("Не удаётся прочитать данные маневрирования\r\nКУЗНЕЦОВ_01.mvr"));
+    QCOMPARE(question, std::string("Удалить данные маневрирования\r\nСемёнов 02"));
+    QVERIFY(!fs::exists(PATHSTD + semyonov));
+    QVERIFY(fs::exists(PATHSTD + petrov));
+    QCOMPARE(count_after, 3);
   }
 
   void loading_sets_title_and_presence() {
