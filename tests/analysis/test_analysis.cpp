@@ -382,12 +382,22 @@ class AnalysisTest : public QObject {
     QCOMPARE(title, std::string());
   }
 
+  // The writer's module missing is the one reason to skip; a writer that fails is a fault.
   void log_of_an_independent_writer() {
     const std::string path = PATHSTD + "DBF_WRITER_01.mvr";
+    QProcess probe;
+    probe.start(
+        "/usr/bin/python3",
+        {"-c", "import importlib.util, sys; sys.exit(importlib.util.find_spec('dbf') is None)"});
+    QVERIFY2(probe.waitForFinished(30000), "/usr/bin/python3 did not run");
+    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 1)
+      QSKIP("the python module dbf (Debian package python3-dbf) is not installed");
+    QCOMPARE(probe.exitCode(), 0);
     QProcess py;
     py.start("/usr/bin/python3", {ORVEX_WRITE_LOG_PY, QString::fromStdString(path)});
     QVERIFY(py.waitForFinished(30000));
-    if (py.exitCode() != 0) QSKIP("python3-dbf is not installed");
+    QVERIFY2(py.exitStatus() == QProcess::NormalExit && py.exitCode() == 0,
+             qPrintable("write_log.py failed:\n" + QString::fromUtf8(py.readAllStandardError())));
     std::vector<base::Array> got;
     std::string title;
     bool drawn = false;
