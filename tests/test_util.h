@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace testutil {
 
@@ -18,6 +19,62 @@ namespace testutil {
 inline std::filesystem::path process_folder(const std::string& stem) {
   return std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()));
 }
+
+// A folder of the test's own, named by process_folder, made empty and removed with all
+// that it holds when the object goes, whether the test passed or failed, and also when
+// a program error ends the test at once (ui::testing::fail_on_program_error quits
+// through std::quick_exit). A child forked from the test leaves it to the parent.
+class ProcessFolder {
+ public:
+  explicit ProcessFolder(const std::string& stem)
+      : path_(process_folder(stem)), owner_(::getpid()) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    static const bool hooked = std::at_quick_exit(remove_all_live) == 0;
+    (void)hooked;
+    live().push_back(this);
+  }
+  ~ProcessFolder() {
+    remove();
+    std::erase(live(), this);
+  }
+  ProcessFolder(const ProcessFolder&) = delete;
+  ProcessFolder& operator=(const ProcessFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  operator const std::filesystem::path&() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  std::string string() const { return path_.string(); }
+
+ private:
+  void remove() const {
+    if (::getpid() != owner_) return;
+    std::error_code ec;
+    if (std::filesystem::remove_all(path_, ec) != static_cast<std::uintmax_t>(-1)) return;
+    // A test may leave folders that it made read-only: each is opened up before the walk
+    // goes into it.
+    const auto open_up = [](const std::filesystem::path& folder) {
+      std::error_code ignored;
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    };
+    open_up(path_);
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec)) open_up(it->path());
+    std::filesystem::remove_all(path_, ec);
+  }
+  static std::vector<ProcessFolder*>& live() {
+    static std::vector<ProcessFolder*> folders;
+    return folders;
+  }
+  static void remove_all_live() {
+    for (const ProcessFolder* f : live()) f->remove();
+  }
+
+  std::filesystem::path path_;
+  pid_t owner_;
+};
 
 class ScratchDir {
  public:

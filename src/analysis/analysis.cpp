@@ -10,6 +10,7 @@
 #include "shell/buttonpaint.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
+#include "tables/cp1251.h"
 #include "tables/error.h"
 #include "tables/table.h"
 #include "ui/controls.h"
@@ -119,7 +120,7 @@ bool load_log(const std::string& name) {
   try {
     log = read_manoeuvre_log(PATHSTD + name);
   } catch (const tables::Error&) {
-    MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" + name);
+    MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" + cp1251::utf8_or_cp1251(name));
     return false;
   }
   EXERNAME = log.title;

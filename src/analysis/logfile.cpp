@@ -113,7 +113,8 @@ void reckon_tracks(std::vector<base::Array>& rows, const std::vector<bool>& pres
 
 std::string list_line(const std::string& name, long long mtime) {
   const std::size_t dot = name.rfind('.');
-  std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+  // A log copied from a Windows disk keeps its name in that system's code page.
+  std::string stem = cp1251::utf8_or_cp1251(dot == std::string::npos ? name : name.substr(0, dot));
   for (char& c : stem)
     if (c == '_') c = ' ';
   // Cut and padded by characters, not bytes: the names may hold Cyrillic letters.

@@ -76,6 +76,16 @@ std::string log_stem(const std::string& name) {
   return stem;
 }
 
+// The stem cut so that the whole name with its suffix fits the folder's longest file
+// name; never inside a character.
+std::string fitted_stem(const std::string& stem, const std::string& suffix) {
+  const std::size_t most = ui::longest_file_name(PATHSTD);
+  if (stem.size() + suffix.size() <= most) return stem;
+  std::size_t cut = most > suffix.size() ? most - suffix.size() : 0;
+  while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+  return stem.substr(0, cut);
+}
+
 // Anything at the path, a dangling link included, keeps the name taken.
 bool name_taken(const std::string& path) {
   std::error_code ec;
@@ -219,7 +229,8 @@ void create_log() {
   for (int n = 1;; ++n) {
     std::string number = std::to_string(n);
     if (number.size() < 2) number = "0" + number;
-    path = PATHSTD + stem + "_" + number + ".mvr";
+    const std::string suffix = "_" + number + ".mvr";
+    path = PATHSTD + fitted_stem(stem, suffix) + suffix;
     if (!name_taken(path)) break;
   }
   FILEMANEVR = path;

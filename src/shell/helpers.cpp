@@ -91,7 +91,14 @@ base::Array VEKTOR(double row, double col, double angle, double value, double sc
 }
 
 double VectorBearing(double r0, double c0, double r1, double c1) {
-  const double dr = r0 - r1, dc = c0 - c1;
+  double dr = r0 - r1, dc = c0 - c1;
+  // Points placed along an axis by cosines and sines land a rounding step beside it
+  // (about 1e-13 px on vectors of a pixel and more); a component that small beside the
+  // vector's length is no direction, and reading it as one turns due north into 360.
+  // A true direction this close to an axis would be 6e-9 degrees off it.
+  const double noise = 1e-10 * std::hypot(dr, dc);
+  if (std::fabs(dc) <= noise) dc = 0;
+  if (std::fabs(dr) <= noise) dr = 0;
   if (dc == 0) return dr >= 0 ? 0.0 : 180.0;
   const double turn = std::atan(dr / dc) * 180.0 / std::numbers::pi;
   const double bearing = (dc > 0 ? 270.0 : 90.0) + turn;

@@ -15,7 +15,9 @@ base::Array VEKTOR(double row, double col, double angle, double value, double sc
 
 // Bearing in degrees, 0 up to below 360 clockwise from screen-up, of the screen vector
 // from (r0, c0) to (r1, c1); a vector along a column, or of no length, is 0 when it
-// points up (or nowhere) and 180 when it points down.
+// points up (or nowhere) and 180 when it points down. A component within rounding of
+// zero beside the vector's length counts as zero, so the axes read exactly 0, 90, 180
+// and 270.
 double VectorBearing(double r0, double c0, double r1, double c1);
 
 // "hh:mm:ss" to seconds, read from characters 1-2, 4-5 and the last two; not validated.

@@ -60,6 +60,33 @@ char next_byte(std::string_view s, std::size_t& i) {
   return j <= static_cast<std::size_t>(extra) ? '?' : encode(cp);
 }
 
+// Well-formed UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
+bool valid_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    // 0xC0, 0xC1 and 0xF5 up only ever begin forms that are too long or too large.
+    const std::size_t extra = b >= 0xC2 && b < 0xE0   ? 1
+                              : b >= 0xE0 && b < 0xF0 ? 2
+                              : b >= 0xF0 && b < 0xF5 ? 3
+                                                      : 0;
+    if (extra == 0 || i + extra >= s.size()) return false;
+    std::uint32_t cp = b & (0x3F >> extra);
+    for (std::size_t j = 1; j <= extra; ++j) {
+      const auto c = static_cast<unsigned char>(s[i + j]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string to_utf8(std::string_view bytes) {
@@ -73,6 +100,10 @@ std::string to_utf8(std::string_view bytes) {
       out += base::char_text(kHigh[b - 0x80]);
   }
   return out;
+}
+
+std::string utf8_or_cp1251(std::string_view text) {
+  return valid_utf8(text) ? std::string(text) : to_utf8(text);
 }
 
 std::string from_utf8(std::string_view s) {

@@ -9,6 +9,10 @@ namespace cp1251 {
 // Every byte maps to one character (0x98, unassigned, to U+0098), so nothing is lost.
 std::string to_utf8(std::string_view bytes);
 
+// A text that is valid UTF-8 as it stands; any other is read as Windows-1251 bytes, as a
+// file name copied from a Windows disk holds them.
+std::string utf8_or_cp1251(std::string_view text);
+
 // Characters that the code page lacks, and malformed UTF-8, become "?".
 std::string from_utf8(std::string_view utf8);
 

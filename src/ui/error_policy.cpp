@@ -107,7 +107,8 @@ std::string call_chain() {
     chain += "  action of " + ctx.window + (ctx.control.empty() ? "" : "." + ctx.control) + "\n";
   if (!chain.empty()) text += "\n\nCalled from:\n" + chain;
   std::fprintf(stderr, "Program Error: %s\n", text.c_str());
-  if (g_error_fails_test) std::_Exit(1);
+  // Through quick_exit, so that a test's folders registered with at_quick_exit go too.
+  if (g_error_fails_test) std::quick_exit(1);
   stop_message_box("Program Error", text);
   auto& reg = Registry::get();
   if (Window* main = reg.main_window()) release_window(main->name());

@@ -91,6 +91,11 @@ std::string file_name_without_folder(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::size_t longest_file_name(const std::string& folder) {
+  const long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return most > 0 ? std::size_t(most) : 255;
+}
+
 namespace {
 
 QFileDevice::Permissions permissions_of(unsigned mode) {

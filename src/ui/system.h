@@ -73,6 +73,9 @@ std::vector<FileEntry> list_files(const std::string& folder, const std::string& 
 bool delete_file(const std::string& path);
 std::int64_t file_size(const std::string& path);
 std::string file_name_without_folder(const std::string& path);
+// The most bytes that one file name may have in the folder (255 where the file system
+// does not say).
+std::size_t longest_file_name(const std::string& folder);
 // Writes the bytes as the whole file or not at all: they go to a file beside it that
 // takes its place only when complete, so a reader never meets half of them and a failed
 // write leaves what stood there before. The file gets the mode given, or without one the

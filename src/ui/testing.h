@@ -28,8 +28,9 @@ std::vector<std::vector<int>> stored_lines(const std::string& window);
 std::vector<QColor> stored_line_pens(const std::string& window);
 // Milliseconds until the next tick of a timer that is on; -1 when it is off.
 int timer_remaining_ms(const std::string& window, const std::string& timer);
-// From now on a program error ends the test program at once with a failure, instead of
-// waiting on its box and then ending the run as the program does, with exit code 0.
+// From now on a program error ends the test program at once with a failure (through
+// std::quick_exit, with exit code 1), instead of waiting on its box and then ending the
+// run as the program does, with exit code 0.
 void fail_on_program_error();
 // The lock file that holds the instance lock of an executable.
 std::string instance_lock_path(const std::string& executable);

@@ -49,12 +49,12 @@ struct Record {
   std::array<Target, 5> targets{};
 };
 
-// The settings MAIN makes, the logs in a fresh folder of the test's own.
+// The settings MAIN makes, the logs in a fresh folder of the test's own, which goes when
+// the test program ends.
 inline fs::path settings(const std::string& test) {
   int argc = 0;
   ui::toolkit_init(argc, nullptr);
-  const fs::path root = testutil::process_folder("orvex-" + test);
-  fs::remove_all(root);
+  static const testutil::ProcessFolder root("orvex-" + test);
   fs::create_directories(root / "MVR");
   PATHSTD = (root / "MVR").string() + "/";
   CNAMEAPP = "Orvex";

@@ -4,10 +4,14 @@
 #include <QProcess>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <map>
 #include <tuple>
 
 #include "analysis_fixture.h"
+#include "radar_fixture.h"
 #include "tables/table.h"
 #include "ui/draw.h"
 #include "ui/paint.h"
@@ -74,7 +78,10 @@ class AnalysisTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { settings("analysis"); }
+  void initTestCase() {
+    settings("analysis");
+    ui::testing::fail_on_program_error();
+  }
   void init() { clear_logs(); }
   void cleanup() { ui::set_screen_size_for_tests(0, 0); }
 
@@ -231,6 +238,103 @@ class AnalysisTest : public QObject {
     QCOMPARE(lines[3].substr(0, std::string("альфа 01").size()), std::string("альфа 01"));
   }
 
+  // A trainee name longer than a file name may be: "Pulse" makes the log of as much of
+  // it as fits with its number, cut between two characters; the next run numbers on,
+  // and the analysis lists and loads both.
+  void a_long_trainee_name_gives_logs_that_fit_data() {
+    QTest::addColumn<QString>("trainee");
+    QTest::addColumn<QString>("stem");  // of the log names, at most 255 bytes with "_NN.mvr"
+    const QString zhe(250, QChar(0x0416));
+    QTest::newRow("250 Latin letters") << QString(250, 'A') << QString(248, 'A');
+    QTest::newRow("250 Cyrillic letters") << zhe << zhe.left(124);
+    // The 248th byte is the first of a letter.
+    QTest::newRow("a Latin and 250 Cyrillic letters") << "A" + zhe << "A" + zhe.left(123);
+  }
+  void a_long_trainee_name_gives_logs_that_fit() {
+    QFETCH(QString, trainee);
+    QFETCH(QString, stem);
+    if (::pathconf(PATHSTD.c_str(), _PC_NAME_MAX) != 255)
+      QSKIP("the file system here does not limit a name to 255 bytes");
+    for (int run = 1; run <= 2; ++run)
+      radar_fixture::with_radar(
+          45, 12,
+          [] {
+            radar_fixture::click("cmdStOn");
+            for (int i = 0; i < 24; ++i) ui::fire_timer(radar_fixture::kWin, "TmrRad");
+          },
+          trainee.toStdString());
+    const std::string expected = stem.toStdString();
+    const std::vector<std::string> logs = {expected + "_01.mvr", expected + "_02.mvr"};
+    std::vector<std::string> names;
+    for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr")) names.push_back(f.name);
+    QCOMPARE(names, logs);
+    for (const std::string& log : logs)
+      QCOMPARE(tables::Table::open(PATHSTD + log)->reccount(), 3u);
+    std::vector<std::string> lines;
+    int loaded = 0;
+    std::string title;
+    with_analysis([&] {
+      lines = analysis::ASTD;
+      choose(entry_of(logs[1]));
+      loaded = rows();
+      title = caption(kSet, "lblExer");
+    });
+    QCOMPARE(int(lines.size()), 2);
+    for (const std::string& line : lines) {
+      QCOMPARE(line.substr(0, line.find('|')), base::text_left(expected, 35));
+      QCOMPARE(base::text_length(line), 47u);
+    }
+    QCOMPARE(loaded, 3);
+    QCOMPARE(title, std::string("Встречные курсы"));
+  }
+
+  // Logs copied from a Windows disk have names of Windows-1251 bytes: they are listed in
+  // Cyrillic with their "|" under the others', and loaded and deleted by those names.
+  void logs_named_on_windows_list_load_and_delete() {
+    const std::string petrov = "\xCF\xC5\xD2\xD0\xCE\xC2_01.mvr";          // ПЕТРОВ_01.mvr
+    const std::string semyonov = "\xD1\xE5\xEC\xB8\xED\xEE\xE2_02.mvr";    // Семёнов_02.mvr
+    const std::string broken = "\xCA\xD3\xC7\xCD\xC5\xD6\xCE\xC2_01.mvr";  // КУЗНЕЦОВ_01.mvr
+    fs::rename(PATHSTD + write_log("A", steady(4), "С другой машины"), PATHSTD + petrov);
+    fs::rename(PATHSTD + write_log("B", steady(3)), PATHSTD + semyonov);
+    spit(PATHSTD + broken, "Это не таблица");
+    const std::string ivanov = write_log("ИВАНОВ", steady(2));
+    for (const std::string& n : {petrov, semyonov, broken, ivanov}) set_mtime(n, 2011, 3, 5);
+    std::map<std::string, std::string> lines;
+    std::vector<qsizetype> bars;
+    std::string title, unreadable, question;
+    int loaded = 0, count_after = 0;
+    with_analysis([&] {
+      for (const std::string& n : {petrov, semyonov, broken, ivanov})
+        lines[n] = analysis::ASTD[std::size_t(entry_of(n) - 1)];
+      auto* box = qobject_cast<QComboBox*>(ui::testing::control_widget(kSet, "cboMan"));
+      QVERIFY(box);
+      for (int i = 0; i < box->count(); ++i) bars.push_back(box->itemText(i).indexOf('|'));
+      choose(entry_of(petrov));
+      loaded = rows();
+      title = caption(kSet, "lblExer");
+      unreadable = answer_box(1, [&] { choose(entry_of(broken)); });
+      choose(entry_of(semyonov));
+      question = answer_box(1, [] { click(kSet, "cmdDel"); });
+      count_after = list_count();
+    });
+    const auto line = [](const std::string& shown) {
+      return shown + std::string(35 - base::text_length(shown), ' ') + "| 05.03.2011";
+    };
+    QCOMPARE(lines[petrov], line("ПЕТРОВ 01"));
+    QCOMPARE(lines[semyonov], line("Семёнов 02"));
+    QCOMPARE(lines[broken], line("КУЗНЕЦОВ 01"));
+    QCOMPARE(lines[ivanov], line("ИВАНОВ 01"));
+    QCOMPARE(bars, std::vector<qsizetype>(4, 35));
+    QCOMPARE(loaded, 4);
+    QCOMPARE(title, std::string("С другой машины"));
+    QCOMPARE(unreadable,
+             std::string("Не удаётся прочитать данные маневрирования\r\nКУЗНЕЦОВ_01.mvr"));
+    QCOMPARE(question, std::string("Удалить данные маневрирования\r\nСемёнов 02"));
+    QVERIFY(!fs::exists(PATHSTD + semyonov));
+    QVERIFY(fs::exists(PATHSTD + petrov));
+    QCOMPARE(count_after, 3);
+  }
+
   void loading_sets_title_and_presence() {
     auto three = steady(5, 45, 12, {1, 2, 3});
     const std::string a = write_log("A", three, "Учение #2 # Встречные курсы");
@@ -278,12 +382,22 @@ class AnalysisTest : public QObject {
     QCOMPARE(title, std::string());
   }
 
+  // The writer's module missing is the one reason to skip; a writer that fails is a fault.
   void log_of_an_independent_writer() {
     const std::string path = PATHSTD + "DBF_WRITER_01.mvr";
+    QProcess probe;
+    probe.start(
+        "/usr/bin/python3",
+        {"-c", "import importlib.util, sys; sys.exit(importlib.util.find_spec('dbf') is None)"});
+    QVERIFY2(probe.waitForFinished(30000), "/usr/bin/python3 did not run");
+    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 1)
+      QSKIP("the python module dbf (Debian package python3-dbf) is not installed");
+    QCOMPARE(probe.exitCode(), 0);
     QProcess py;
     py.start("/usr/bin/python3", {ORVEX_WRITE_LOG_PY, QString::fromStdString(path)});
     QVERIFY(py.waitForFinished(30000));
-    if (py.exitCode() != 0) QSKIP("python3-dbf is not installed");
+    QVERIFY2(py.exitStatus() == QProcess::NormalExit && py.exitCode() == 0,
+             qPrintable("write_log.py failed:\n" + QString::fromUtf8(py.readAllStandardError())));
     std::vector<base::Array> got;
     std::string title;
     bool drawn = false;

@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "../test_util.h"
 #include "app/start.h"
@@ -29,12 +31,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A program folder and a temporary folder of the test's own.
+// A program folder and a temporary folder of the test's own. The temporary folder is the
+// process' TMPDIR and XDG_RUNTIME_DIR while the site lasts; then they are as they were,
+// and the site is removed.
 struct Site {
+  testutil::ProcessFolder folder;
   fs::path root, app, tmp, scratch;
-  explicit Site(const std::string& name) {
-    root = testutil::process_folder("orvex-start-" + name);
-    fs::remove_all(root);
+  std::optional<std::string> old_tmpdir = variable("TMPDIR"),
+                             old_runtime = variable("XDG_RUNTIME_DIR");
+  explicit Site(const std::string& name) : folder("orvex-start-" + name) {
+    root = folder.path();
     app = root / "app";
     tmp = root / "tmp";
     fs::create_directories(app);
@@ -43,7 +49,24 @@ struct Site {
     setenv("TMPDIR", tmp.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", tmp.c_str(), 1);
   }
+  ~Site() {
+    restore("TMPDIR", old_tmpdir);
+    restore("XDG_RUNTIME_DIR", old_runtime);
+  }
+  Site(const Site&) = delete;
+  Site& operator=(const Site&) = delete;
   std::string exe() const { return (app / "orvex").string(); }
+
+  static std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
 };
 
 // In the child: what a check found wrong, then a distinctive exit code.

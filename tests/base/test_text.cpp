@@ -104,8 +104,7 @@ TEST(Text, CharTextIsTheUtf8FormOfOneCharacter) {
 
 TEST(Files, ListFilesGivesPlainFilesMatchingTheMask) {
   namespace fs = std::filesystem;
-  fs::path dir = testutil::process_folder("orvex-list-files");
-  fs::remove_all(dir);
+  const testutil::ProcessFolder dir("orvex-list-files");
   fs::create_directories(dir / "sub.pcg");
   for (const char* n : {"a.pcg", "B.PCG", "c.txt", "noext"}) std::ofstream(dir / n) << "12345";
   fs::create_symlink(dir / "a.pcg", dir / "link.pcg");
@@ -123,9 +122,7 @@ TEST(Files, ListFilesGivesPlainFilesMatchingTheMask) {
 
 TEST(Files, ListFilesGivesNamesInCaseInsensitiveNameOrder) {
   namespace fs = std::filesystem;
-  fs::path dir = testutil::process_folder("orvex-list-order");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testutil::ProcessFolder dir("orvex-list-order");
   // Created out of order, so that no file system hands them back sorted by chance.
   const std::vector<std::string> sorted = {"A.mvr",      "a1.mvr",        "b.mvr",
                                            "Zeta.mvr",   "_x.mvr",        "ёж_01.mvr",
@@ -139,9 +136,7 @@ TEST(Files, ListFilesGivesNamesInCaseInsensitiveNameOrder) {
 
 TEST(Files, PrivateFolderRefusesLinksAndOpenModes) {
   namespace fs = std::filesystem;
-  fs::path dir = testutil::process_folder("orvex-private");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testutil::ProcessFolder dir("orvex-private");
   ui::make_private_folder((dir / "mine").string());
   EXPECT_TRUE(ui::private_folder_usable((dir / "mine").string() + "/"));
   fs::create_directory_symlink(dir / "mine", dir / "link");

@@ -520,6 +520,62 @@ class BoardTest : public QObject {
     }));
   }
 
+  // Sightings on one line through the centre make a relative vector along an axis; the
+  // points that the cosines and sines give lie a rounding step beside it, which must not
+  // turn due north into 360.0. From 359.95 up a course does read 360.0.
+  void relative_courses_along_the_axes_read_their_axis_data() {
+    QTest::addColumn<QString>("bearing1");
+    QTest::addColumn<QString>("bearing2");
+    QTest::addColumn<QList<double>>("distances");  // pairs D1, D2 in whole miles
+    QTest::addColumn<QString>("ko");
+    // Every pair of whole miles from 1 to 10, closing in or opening out.
+    const auto pairs = [](bool closing) {
+      QList<double> out;
+      for (int d1 = 1; d1 <= 10; ++d1)
+        for (int d2 = 1; d2 <= 10; ++d2)
+          if (closing ? d2 < d1 : d2 > d1) out << d1 << d2;
+      return out;
+    };
+    QTest::newRow("0, closing from the south") << "180"
+                                               << "180" << pairs(true) << "0.0";
+    QTest::newRow("0, opening to the north") << "0"
+                                             << "0" << pairs(false) << "0.0";
+    QTest::newRow("90, closing from the west") << "270"
+                                               << "270" << pairs(true) << "90.0";
+    QTest::newRow("90, opening to the east") << "90"
+                                             << "90" << pairs(false) << "90.0";
+    QTest::newRow("180, closing from the north") << "0"
+                                                 << "0" << pairs(true) << "180.0";
+    QTest::newRow("180, opening to the south") << "180"
+                                               << "180" << pairs(false) << "180.0";
+    QTest::newRow("270, closing from the east") << "90"
+                                                << "90" << pairs(true) << "270.0";
+    QTest::newRow("270, opening to the west") << "270"
+                                              << "270" << pairs(false) << "270.0";
+    // 359.975 degrees: a real course just west of north.
+    QTest::newRow("359.975") << "180"
+                             << "180.1" << QList<double>{5, 1} << "360.0";
+  }
+
+  void relative_courses_along_the_axes_read_their_axis() {
+    QFETCH(QString, bearing1);
+    QFETCH(QString, bearing2);
+    QFETCH(QList<double>, distances);
+    QFETCH(QString, ko);
+    QVERIFY(with_board([&] {
+      const std::string p1 = bearing1.toStdString(), p2 = bearing2.toStdString();
+      for (qsizetype i = 0; i + 1 < distances.size(); i += 2) {
+        const std::string d1 = std::to_string(int(distances[i]));
+        const std::string d2 = std::to_string(int(distances[i + 1]));
+        target("0", "12", {"0000", p1.c_str(), d1.c_str()}, {"0006", p2.c_str(), d2.c_str()});
+        const std::string seen = caption("lblKo");
+        QVERIFY2(seen == "Кo=" + ko.toStdString() + "°",
+                 (d1 + " to " + d2 + " miles: " + seen).c_str());
+        press("cmdCM");  // the next pair on a clear sheet
+      }
+    }));
+  }
+
   void clamps_on_leaving_a_field_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");

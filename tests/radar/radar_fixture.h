@@ -51,7 +51,8 @@ inline void click(const char* control) {
 }
 
 // Runs the radar window with the scenario inside its loop; then Stand-By and Power Off.
-inline void with_radar(double course, double speed, std::function<void()> scenario) {
+inline void with_radar(double course, double speed, std::function<void()> scenario,
+                       const std::string& trainee = "IVANOV") {
   exercise_tables(course, speed);
   QTimer::singleShot(0, [scenario] {
     scenario();
@@ -60,7 +61,7 @@ inline void with_radar(double course, double speed, std::function<void()> scenar
       click("cmdPWOff");
     }
   });
-  RADAR("T1        ", "IVANOV");
+  RADAR("T1        ", trainee);
 }
 
 }  // namespace radar_fixture

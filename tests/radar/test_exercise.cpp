@@ -146,15 +146,13 @@ std::string padded(const std::string& title) {
 class ExerciseTest : public QObject {
   Q_OBJECT
 
-  fs::path root_;
+  testutil::ProcessFolder root_{"orvex-exercise-test"};
 
  private slots:
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
     replace_radar_entry_for_tests(record_run);
-    root_ = testutil::process_folder("orvex-exercise-test");
-    fs::remove_all(root_);
     fs::create_directories(root_ / "EXERCISE");
     fs::create_directories(root_ / "tmp");
     PATHEXERC = (root_ / "EXERCISE").string() + "/";

@@ -67,13 +67,13 @@ void step() {
 class KnobsTest : public QObject {
   Q_OBJECT
 
+  testutil::ProcessFolder root_{"orvex-knobs-test"};
+
  private slots:
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    fs::path root = testutil::process_folder("orvex-knobs-test");
-    fs::create_directories(root);
-    PATHSTD = root.string() + "/";
+    PATHSTD = root_.string() + "/";
     CNAMEAPP = "Orvex";
     CLRTIT = {196, 196, 196};
     ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};

@@ -71,14 +71,12 @@ QMessageBox* open_box() {
 class RadarTest : public QObject {
   Q_OBJECT
 
-  fs::path root_;
+  testutil::ProcessFolder root_{"orvex-radar-test"};
 
  private slots:
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    root_ = testutil::process_folder("orvex-radar-test");
-    fs::remove_all(root_);
     fs::create_directories(root_ / "MVR");
     PATHSTD = (root_ / "MVR").string() + "/";
     CNAMEAPP = "Orvex";

@@ -55,15 +55,15 @@ QWidget* window_under(QPoint at) {
 class RadarStackingTest : public QObject {
   Q_OBJECT
 
+  testutil::ProcessFolder root_{"orvex-radar-stacking"};
+
  private slots:
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
     QVERIFY2(qgetenv("QT_QPA_PLATFORM") == "xcb", "runs on a real X server");
-    fs::path root = testutil::process_folder("orvex-radar-stacking");
-    fs::remove_all(root);
-    fs::create_directories(root / "MVR");
-    PATHSTD = (root / "MVR").string() + "/";
+    fs::create_directories(root_ / "MVR");
+    PATHSTD = (root_ / "MVR").string() + "/";
     CNAMEAPP = "Orvex";
     CLRTIT = {196, 196, 196};
     ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};

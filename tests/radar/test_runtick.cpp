@@ -177,14 +177,15 @@ struct StopBoxAnswer {
   }
 };
 
-std::string python_read(const std::string& path) {
+// The script goes into the folder given, which the test removes.
+std::string python_read(const fs::path& folder, const std::string& path) {
   const std::string script =
       "import sys, dbfread\n"
       "t = dbfread.DBF(sys.argv[1], encoding='cp1251')\n"
       "rows = [list(r.values()) for r in t]\n"
       "print(len(t.fields), len(rows))\n"
       "for r in rows[:1] + rows[2:3] + rows[-1:]: print(repr(r))\n";
-  const std::string py = testutil::process_folder("orvex-runtick-read").string() + ".py";
+  const std::string py = (folder / "read.py").string();
   std::ofstream(py) << script;
   FILE* p = popen(("/usr/bin/python3 " + py + " '" + path + "' 2>&1").c_str(), "r");
   std::string out;
@@ -199,7 +200,7 @@ std::string python_read(const std::string& path) {
 class RunTickTest : public QObject {
   Q_OBJECT
 
-  fs::path root_;
+  testutil::ProcessFolder root_{"orvex-runtick-test"};
 
   std::vector<std::string> logs() {
     std::vector<std::string> names;
@@ -213,8 +214,6 @@ class RunTickTest : public QObject {
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    root_ = testutil::process_folder("orvex-runtick-test");
-    fs::remove_all(root_);
     CNAMEAPP = "Orvex";
     // What a message box of the program needs.
     CLRTIT = {196, 196, 196};
@@ -344,7 +343,7 @@ class RunTickTest : public QObject {
     QCOMPARE(el(20), 100.0);  // the order at 00:00:24
 
     // Durable: the open log reads in full in an independent reader.
-    const std::string open = python_read(file);
+    const std::string open = python_read(root_, file);
     QVERIFY2(open.rfind("45 3\n", 0) == 0, open.c_str());
 
     // Every record is on file, counted by the header, as soon as it is written.
@@ -417,7 +416,7 @@ class RunTickTest : public QObject {
     QCOMPARE(record_bytes(bytes, 301).substr(1, 8), std::string("01:00:00"));
     QCOMPARE(bytes.substr(1474 + 201 * 301), "\x1A#" + cp1251::from_utf8(TITLE));
 
-    const std::string read = python_read(file);
+    const std::string read = python_read(root_, file);
     QVERIFY2(read.rfind("45 301\n['00:00:00', 45.0, 12.0, 225.0, 10.0, 30.0, 8.5,", 0) == 0,
              read.c_str());
     QVERIFY2(read.find("\n['00:00:24', ") != std::string::npos, read.c_str());
@@ -519,15 +518,21 @@ class RunTickTest : public QObject {
 
   void trainee_names_make_stems() {
     struct Case {
-      const char* name;
-      const char* file;
+      std::string name, file;
     };
+    std::string zhe;
+    for (int i = 0; i < 250; ++i) zhe += "Ж";
+    // Names longer than a file name may be (255 bytes here) are cut to fit with the
+    // number, never inside a letter.
     const Case cases[] = {{"PETROV A.B.", "PETROV_A_B__01.mvr"},
                           {"A  B", "A_B_01.mvr"},
                           {"A   B", "A__B_01.mvr"},
                           {"  ИВАНОВ И.И. ", "ИВАНОВ_И_И__01.mvr"},
                           {"A/B\\C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J_01.mvr"},
-                          {"TAB\tX", "TAB_X_01.mvr"}};
+                          {"TAB\tX", "TAB_X_01.mvr"},
+                          {std::string(250, 'A'), std::string(248, 'A') + "_01.mvr"},
+                          {zhe, zhe.substr(0, 248) + "_01.mvr"},
+                          {"A" + zhe, "A" + zhe.substr(0, 246) + "_01.mvr"}};
     for (const Case& c : cases) {
       open_section(c.name);
       create_log();

@@ -98,14 +98,12 @@ int top_tick_end(const QImage& img) {
 class ScopeTest : public QObject {
   Q_OBJECT
 
-  fs::path root_;
+  testutil::ProcessFolder root_{"orvex-scope-test"};
 
  private slots:
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    root_ = testutil::process_folder("orvex-scope-test");
-    fs::remove_all(root_);
     fs::create_directories(root_ / "MVR");
     PATHSTD = (root_ / "MVR").string() + "/";
     CNAMEAPP = "Orvex";

@@ -116,6 +116,23 @@ TEST(VectorBearing, QuadrantsColumnsAndNoLength) {
   EXPECT_EQ(VectorBearing(100, 0, 101, -1e-300), 180.0);
 }
 
+// Points that VEKTOR puts on one line through a centre lie a rounding step beside it; the
+// vector between two of them still has the bearing of the line, while a vector a ten
+// millionth of a radian off north keeps its own.
+TEST(VectorBearing, VectorsAlongAnAxisReadTheAxis) {
+  for (double axis : {0.0, 90.0, 180.0, 270.0})
+    for (int d1 = 1; d1 <= 10; ++d1)
+      for (int d2 = 1; d2 <= 10; ++d2) {
+        if (d1 == d2) continue;
+        const base::Array t1 = VEKTOR(320, 320, axis, d1, 30), t2 = VEKTOR(320, 320, axis, d2, 30);
+        const double outwards = VectorBearing(t1[0].num(), t1[1].num(), t2[0].num(), t2[1].num());
+        EXPECT_EQ(outwards, d2 > d1 ? axis : std::fmod(axis + 180, 360))
+            << "along " << axis << " from " << d1 << " to " << d2 << " miles";
+      }
+  EXPECT_NEAR(VectorBearing(100, 100, 0, 100 - 1e-5), 360 - 1e-7 * 180 / std::numbers::pi, 1e-9);
+  EXPECT_NEAR(VectorBearing(100, 100, 100 - 1e-5, 0), 270 + 1e-7 * 180 / std::numbers::pi, 1e-9);
+}
+
 TEST(Time2Sec, ReadsHoursMinutesAndTheLastTwoCharacters) {
   const struct {
     const char* clock;

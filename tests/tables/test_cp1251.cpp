@@ -44,3 +44,21 @@ TEST(Cp1251, TextsCompareAsTheirBytes) {
   EXPECT_EQ(cp1251::compare("ёлка", "яблоко"), -1);
   EXPECT_EQ(cp1251::compare("ёлка", "Ж"), -1);  // 0xB8 before every letter
 }
+
+// A name from a Windows disk is Windows-1251; UTF-8, whatever it holds, stays as it is.
+TEST(Cp1251, TextsThatAreNotUtf8AreReadAsTheCodePage) {
+  struct Case {
+    std::string text, utf8;
+  } cases[] = {
+      {"PETROV_01", "PETROV_01"},
+      {"ПЕТРОВ_01", "ПЕТРОВ_01"},
+      {"日本 😀", "日本 😀"},
+      {"\xCF\xC5\xD2\xD0\xCE\xC2_01", "ПЕТРОВ_01"},
+      {"\xD1\xE5\xEC\xB8\xED\xEE\xE2", "Семёнов"},
+      {"\xD0", "Р"},                 // a lead byte cut short
+      {"\xC0\xAF", "АЇ"},            // a too long form of "/"
+      {"\xED\xA0\x80", "н\u00A0Ђ"},  // a surrogate
+      {"\xF4\x90\x80\x80", "фђЂЂ"},  // beyond U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp1251::utf8_or_cp1251(c.text), c.utf8) << c.utf8;
+}

@@ -198,7 +198,7 @@ void run_tester(std::function<void()> scenario, bool from_start_window = false) 
 class TesterTest : public QObject {
   Q_OBJECT
 
-  fs::path root_;
+  testutil::ProcessFolder root_{"orvex-tester-test"};
   std::string tpp_;
   std::unique_ptr<InstalledBank> bank_;
 
@@ -215,8 +215,6 @@ class TesterTest : public QObject {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
     ui::testing::fail_on_program_error();
-    root_ = testutil::process_folder("orvex-tester-test");
-    fs::remove_all(root_);
     section_settings(root_ / "rdr");
     // Odd questions have "0100", even ones "010": the judging cases of both lengths.
     tpp_ = build_bank(root_ / "src",
@@ -226,10 +224,7 @@ class TesterTest : public QObject {
     QVERIFY(bank_->ok());
     ui::seed_random_for_tests(20261215);
   }
-  void cleanupTestCase() {
-    bank_.reset();
-    fs::remove_all(root_);
-  }
+  void cleanupTestCase() { bank_.reset(); }
 
   void passes_judged_and_summed_up() {
     std::map<int, std::vector<std::string>> given;  // question number -> answers

@@ -79,7 +79,7 @@ void run_section(std::function<void()> scenario) {
 class TesterPressesTest : public QObject {
   Q_OBJECT
 
-  fs::path root_;
+  testutil::ProcessFolder root_{"orvex-tester-presses-test"};
   std::unique_ptr<InstalledBank> bank_;
 
  private slots:
@@ -88,8 +88,6 @@ class TesterPressesTest : public QObject {
     ui::toolkit_init(argc, nullptr);
     QVERIFY2(qgetenv("QT_QPA_PLATFORM") == "xcb", "runs on a real X server");
     ui::testing::fail_on_program_error();
-    root_ = testutil::process_folder("orvex-tester-presses-test");
-    fs::remove_all(root_);
     section_settings(root_ / "rdr");
     std::string tpp = build_bank(root_ / "src", question_source(150, [](int) { return "0100"; }),
                                  bank_key(), 150);
@@ -105,10 +103,7 @@ class TesterPressesTest : public QObject {
     NHWIN = 220;
     ui::show_window_without_waiting("WinSpl");
   }
-  void cleanupTestCase() {
-    bank_.reset();
-    fs::remove_all(root_);
-  }
+  void cleanupTestCase() { bank_.reset(); }
 
   void a_double_click_on_accept_answers_only_the_open_question() {
     std::vector<Question> questions;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../test_util.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -50,15 +52,13 @@ Report probe(const std::string& prefix, const fs::path& home) {
   return r;
 }
 
-fs::path home_for(uid_t uid, gid_t gid) {
-  fs::path home = fs::temp_directory_path() /
-                  ("orvex-browser-test-" + std::to_string(::getpid()) + "-" + std::to_string(uid));
-  fs::remove_all(home);
-  fs::create_directories(home);
-  fs::permissions(home, fs::perms::owner_all);
-  EXPECT_EQ(::chown(home.c_str(), uid, gid), 0);
-  return home;
-}
+// A home of the probe's own, given to the user it runs as; removed when the test ends.
+struct Home : testutil::ProcessFolder {
+  Home(uid_t uid, gid_t gid) : ProcessFolder("orvex-browser-test-" + std::to_string(uid)) {
+    fs::permissions(path(), fs::perms::owner_all);
+    EXPECT_EQ(::chown(path().c_str(), uid, gid), 0);
+  }
+};
 
 // A run whose sandbox is on: the page renderer runs under a seccomp filter and no engine
 // process is told to go without the sandbox; off: no filter, every process told so.
@@ -82,19 +82,17 @@ void expect_sandbox(const Report& r, bool on) {
 // A program starts without the browser engine and its graphics context; the first
 // browser brings both, and shows its page.
 TEST(BrowserEngine, LoadedWithTheFirstBrowserOnly) {
-  fs::path home = home_for(::geteuid(), ::getegid());
+  const Home home(::geteuid(), ::getegid());
   const Report r = probe("", home);
   EXPECT_EQ(r.before, "engine=0 shared_context=0") << r.output;
   EXPECT_EQ(r.after, "engine=1 shared_context=1") << r.output;
   EXPECT_EQ(r.ready, 4) << r.output;
-  fs::remove_all(home);
 }
 
 TEST(BrowserSandbox, OffOnlyWhenRunAsRoot) {
   const uid_t me = ::geteuid();
-  fs::path home = home_for(me, ::getegid());
+  const Home home(me, ::getegid());
   expect_sandbox(probe("", home), me != 0);
-  fs::remove_all(home);
 }
 
 TEST(BrowserSandbox, OnForAnOrdinaryUser) {
@@ -102,10 +100,9 @@ TEST(BrowserSandbox, OnForAnOrdinaryUser) {
   const passwd* nobody = ::getpwnam("nobody");
   ASSERT_NE(nobody, nullptr);
   ASSERT_EQ(std::system("command -v setpriv >/dev/null"), 0) << "setpriv (util-linux) is missing";
-  fs::path home = home_for(nobody->pw_uid, nobody->pw_gid);
+  const Home home(nobody->pw_uid, nobody->pw_gid);
   expect_sandbox(probe("setpriv --reuid=" + std::to_string(nobody->pw_uid) +
                            " --regid=" + std::to_string(nobody->pw_gid) + " --clear-groups",
                        home),
                  true);
-  fs::remove_all(home);
 }
