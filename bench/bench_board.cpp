@@ -17,6 +17,9 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+using namespace board;
+
 namespace {
 
 const char* const kWin = "WinPlan";

@@ -9,6 +9,8 @@
 
 #include "shell/archive.h"
 
+using namespace shell;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "ui/grid.h"
 #include "ui/system.h"
 
+using namespace shell;
+
 namespace {
 
 const char* kWin = "WinBench";

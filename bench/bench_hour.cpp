@@ -21,6 +21,9 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+using namespace radar;
+
 namespace fs = std::filesystem;
 
 namespace {

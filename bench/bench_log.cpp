@@ -10,6 +10,8 @@
 #include "shell/records.h"
 #include "tables/table.h"
 
+using namespace shell;
+
 namespace {
 
 std::vector<tables::FieldSpec> log_fields() {

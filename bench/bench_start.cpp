@@ -19,6 +19,9 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+using namespace app;
+
 namespace {
 
 QElapsedTimer g_clock;

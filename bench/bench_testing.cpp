@@ -22,6 +22,9 @@
 #include "ui/system.h"
 #include "ui/window.h"
 
+using namespace shell;
+using namespace testing;
+
 extern "C" const char* __asan_default_options() {
   return "new_delete_type_mismatch=0:detect_leaks=0";
 }

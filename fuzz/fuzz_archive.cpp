@@ -14,6 +14,8 @@
 
 #include "shell/archive.h"
 
+using namespace shell;
+
 namespace {
 
 // On a RAM-backed file system when there is one (ORVEX_FUZZ_SCRATCH, else /dev/shm):

@@ -10,6 +10,8 @@
 #include "ui/draw.h"
 #include "ui/pixels.h"
 
+using namespace analysis;
+
 namespace {
 
 // Keeps the pixels from being optimised away.

@@ -32,6 +32,8 @@
 #include "tables/cp1251.h"
 #include "tables/table.h"
 
+using namespace shell;
+
 namespace fs = std::filesystem;
 
 namespace {

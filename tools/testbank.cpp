@@ -19,6 +19,9 @@
 #include "tables/lzss.h"
 #include "testing/testing.h"
 
+using namespace shell;
+using namespace testing;
+
 namespace fs = std::filesystem;
 
 namespace testbank {

@@ -17,7 +17,9 @@
 #include "ui/draw.h"
 #include "ui/system.h"
 
-using namespace analysis;
+namespace analysis {
+
+using namespace shell;
 
 namespace {
 
@@ -328,3 +330,5 @@ void RELEASEANAL() {
   // no work area of the analysis is open here, and other sections' tables stay open.
   ui::release_window(PLAN);
 }
+
+}  // namespace analysis

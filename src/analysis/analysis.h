@@ -6,6 +6,8 @@
 
 #include "base/value.h"
 
+namespace analysis {
+
 // The section's entry: the analysis window, run until it closes.
 void ANALIZMAN();
 
@@ -51,3 +53,5 @@ void reckon_tracks(std::vector<base::Array>& rows, const std::vector<bool>& pres
 
 // The list line of one log file: its name and its modification time.
 std::string list_line(const std::string& name, long long mtime);
+
+}  // namespace analysis

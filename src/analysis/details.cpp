@@ -12,7 +12,9 @@
 #include "ui/draw.h"
 #include "ui/system.h"
 
-using namespace analysis;
+namespace analysis {
+
+using namespace shell;
 
 namespace {
 
@@ -113,3 +115,5 @@ void RELEASEWINCEL() {
   for (int k = 1; k <= 5; ++k)
     if (ui::window_exists(details_window(k))) ui::release_window(details_window(k));
 }
+
+}  // namespace analysis

@@ -10,6 +10,10 @@
 #include "tables/table.h"
 #include "ui/draw.h"
 
+namespace analysis {
+
+using namespace shell;
+
 namespace {
 
 const int kFields = 45;
@@ -122,3 +126,5 @@ std::string list_line(const std::string& name, long long mtime) {
   line.append(35 - base::text_length(line), ' ');
   return line + "| " + base::date_text(mtime);
 }
+
+}  // namespace analysis

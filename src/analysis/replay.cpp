@@ -9,7 +9,9 @@
 #include "ui/draw.h"
 #include "ui/system.h"
 
-using namespace analysis;
+namespace analysis {
+
+using namespace shell;
 
 namespace {
 
@@ -217,3 +219,5 @@ void MOVECENT(int direction) {
   }
   redraw();
 }
+
+}  // namespace analysis

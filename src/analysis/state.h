@@ -1,6 +1,7 @@
 // The manoeuvring analysis' state, created afresh by ANALIZMAN on every entry and read
-// and written by name by every routine of the section. It has a namespace of its own,
-// because the radar section, which may be open beside it, uses some of the same names.
+// and written by name by every routine of the section. Like every section's names they
+// live in the section's namespace: the radar, which may be open beside the analysis,
+// has its own R, M, LSTART and ALCEL.
 #pragma once
 
 #include <string>

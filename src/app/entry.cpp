@@ -4,6 +4,6 @@
 
 int main(int argc, char** argv) {
   ui::toolkit_startup(argc, argv);
-  ui::run_guarded([] { MAIN(); });
+  ui::run_guarded([] { app::MAIN(); });
   return 0;
 }

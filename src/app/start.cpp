@@ -13,6 +13,10 @@
 #include "ui/paint.h"
 #include "ui/system.h"
 
+namespace app {
+
+using namespace shell;
+
 namespace {
 
 // Makes a folder current, creating it when it cannot be made current.
@@ -130,7 +134,7 @@ void MAIN() {
                           std::move(action));
   };
   button("TitbtnR", 25, "Имитатор радара", [] { STARTRAZDEL(1); });
-  button("TitbtnA", 50, "Анализ маневрирования", [] { ANALIZMAN(); });
+  button("TitbtnA", 50, "Анализ маневрирования", [] { analysis::ANALIZMAN(); });
   button("TitbtnP", 75, "Маневренный планшет", [] { STARTRAZDEL(3); });
   button("TitbtnT", 100, "Экспресс-тестирование", [] { STARTRAZDEL(4); });
   button("TitbtnS", 125, "Описание программы", [] { open_help(); });
@@ -160,16 +164,16 @@ void STARTRAZDEL(int section) {
   ui::set_property("WinSpl", "", "Height", 2);
   switch (section) {
     case 1:
-      LOADDATA();
+      radar::LOADDATA();
       break;
     case 2:
-      ANALIZMAN();
+      analysis::ANALIZMAN();
       break;
     case 3:
-      PLANSHET();
+      board::PLANSHET();
       break;
     case 4:
-      TESTER();
+      testing::TESTER();
       break;
     default:
       break;
@@ -187,3 +191,5 @@ void RELEASEAPP() {
   for (const auto& f : ui::list_files(PATHTMP, "*.*")) ui::delete_file(PATHTMP + f.name);
   ui::release_window("WinSpl");
 }
+
+}  // namespace app

@@ -15,6 +15,10 @@
 #include "ui/system.h"
 #include "ui/window.h"
 
+namespace board {
+
+using namespace shell;
+
 double DMAXPL = 0;
 double ROWCENTPL = 0, COLCENTPL = 0;
 double MPL = 0;
@@ -253,3 +257,5 @@ std::string SEC2TIME5(long long seconds) {
   const long long rest = seconds % 3600;
   return two(seconds / 3600) + ":" + two(rest / 60) + ":" + two(rest % 60);
 }
+
+}  // namespace board

@@ -8,6 +8,8 @@
 
 #include "base/value.h"
 
+namespace board {
+
 struct BoardPoint {
   double row = 0, col = 0;
 };
@@ -55,3 +57,5 @@ RelativeMotion CVOTN();
 std::optional<CpaResult> RASDKR(int kind);
 TargetMotion TREUGOBR();
 RelativeMotion RASM();
+
+}  // namespace board

@@ -9,6 +9,10 @@
 #include "shell/helpers.h"
 #include "ui/window.h"
 
+namespace board {
+
+using namespace shell;
+
 namespace {
 
 const char* const W = "WinPlan";
@@ -191,3 +195,5 @@ RelativeMotion RASM() {
   set_caption("lblVo2", "Vo=" + number_text(AOTNPL2->speed, 2));
   return *AOTNPL2;
 }
+
+}  // namespace board

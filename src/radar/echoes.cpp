@@ -12,6 +12,10 @@
 #include "ui/system.h"
 #include "ui/window.h"
 
+namespace radar {
+
+using namespace shell;
+
 void (*echo_beep)() = ui::warning_beep;
 
 namespace {
@@ -203,3 +207,5 @@ void SETALARM() {
   ui::set_property(kWin, "imgAlarm", "Visible", !LZONEALARM);
   LZONEALARM = !LZONEALARM;
 }
+
+}  // namespace radar

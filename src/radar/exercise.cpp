@@ -12,6 +12,10 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 
+namespace radar {
+
+using namespace shell;
+
 const std::vector<tables::FieldSpec>& exes_fields() {
   static const std::vector<tables::FieldSpec> fields = [] {
     std::vector<tables::FieldSpec> f = {{"ID_EXES", 'C', 10, 0},
@@ -207,3 +211,5 @@ void GORADAR() {
   ui::set_property("WinSpl", "", "Height", 220);
   AOBCLR = {start_scheme()};
 }
+
+}  // namespace radar

@@ -7,6 +7,8 @@
 
 #include "tables/dbf.h"
 
+namespace radar {
+
 // Fields of the exercise tables EXES and EXESCEL, in order.
 const std::vector<tables::FieldSpec>& exes_fields();
 const std::vector<tables::FieldSpec>& exescel_fields();
@@ -27,3 +29,5 @@ void replace_radar_entry_for_tests(RadarEntry entry);
 extern std::vector<std::string> APCG;     // set names, the items of the set list
 extern std::vector<std::string> AIDEXES;  // exercise keys, one per line of the list
 extern bool LEXIT;                        // no run started from the window yet
+
+}  // namespace radar

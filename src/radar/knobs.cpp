@@ -7,6 +7,8 @@
 #include "ui/system.h"
 #include "ui/window.h"
 
+namespace radar {
+
 namespace {
 
 double geometry_of(const char* image, const char* property) {
@@ -78,3 +80,5 @@ void TIMERDU(const std::string& knob, double step) {
     REFRESHRADAR();
   }
 }
+
+}  // namespace radar

@@ -12,6 +12,10 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 
+namespace radar {
+
+using namespace shell;
+
 namespace {
 
 const char* const W = "WinMain";
@@ -368,3 +372,5 @@ void RELEASERADAR() {
   if (ui::window_exists("SplShip")) ui::release_window("SplShip");
   ui::release_window(W);
 }
+
+}  // namespace radar

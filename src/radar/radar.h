@@ -5,6 +5,8 @@
 
 #include "base/value.h"
 
+namespace radar {
+
 // Radar window, states and commands.
 void RADAR(const std::string& exercise, const std::string& trainee);
 void STARTR();
@@ -56,3 +58,5 @@ base::Array DISPLAYCOORDS(const std::string& window, bool withtitle = false);
 // Own-ship panel and dynamics.
 void INITSHIP();
 void CHANGERU();
+
+}  // namespace radar

@@ -17,6 +17,10 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 
+namespace radar {
+
+using namespace shell;
+
 namespace {
 
 const char* const kWindow = "WinMain";
@@ -262,3 +266,5 @@ void close_log() {
     ui::delete_file(FILEMANEVR);
   }
 }
+
+}  // namespace radar

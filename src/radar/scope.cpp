@@ -14,6 +14,10 @@
 #include "ui/system.h"
 #include "ui/window.h"
 
+namespace radar {
+
+using namespace shell;
+
 namespace {
 
 const base::Colour SCALEGREEN{0, 255, 0};
@@ -215,3 +219,5 @@ void ANTENNA() {
   }
   if (timer) ui::set_property(MAIHANDLE, "tmrAnt", "Enabled", true);
 }
+
+}  // namespace radar

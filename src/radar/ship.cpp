@@ -12,6 +12,10 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 
+namespace radar {
+
+using namespace shell;
+
 namespace {
 
 const char* const P = "SplShip";
@@ -350,3 +354,5 @@ void SETAVTO() {
     ui::set_property(P, "lblInd", "FontColor", base::Colour{0, 255, 0});
   }
 }
+
+}  // namespace radar

@@ -3,6 +3,8 @@
 
 #include "radar/radar.h"
 
+namespace radar {
+
 // Fills the engine telegraph table AV (fastest first) when it is empty.
 void fill_telegraph_table();
 // One step of the own ship's course and speed: the panel's one-second tick.
@@ -11,3 +13,5 @@ void TIMERSHIP();
 void CHANGETEL(int order);
 // Switches the autopilot on or off.
 void SETAVTO();
+
+}  // namespace radar

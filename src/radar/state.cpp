@@ -1,5 +1,7 @@
 #include "radar/state.h"
 
+namespace radar {
+
 std::string IDEXES;
 std::string CFIO;
 bool LSTART = false;
@@ -73,3 +75,5 @@ void radar_state(const std::string& exercise, const std::string& trainee) {
   LSETV = false;
   MAIHANDLE.clear();
 }
+
+}  // namespace radar

@@ -7,6 +7,8 @@
 
 #include "base/value.h"
 
+namespace radar {
+
 using base::Colour;
 
 extern std::string IDEXES;                // key of the exercise being run, ten characters
@@ -53,3 +55,5 @@ inline const Colour ACLRKURS{230, 230, 180};
 
 // Sets the whole section state to its values at entry.
 void radar_state(const std::string& exercise, const std::string& trainee);
+
+}  // namespace radar

@@ -14,6 +14,8 @@
 #include "ui/resources.h"
 #include "ui/system.h"
 
+namespace shell {
+
 namespace {
 
 // However a damaged archive describes its members, extraction writes at most the
@@ -335,3 +337,5 @@ int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
   if (code != 0 && created) ::unlink(output.c_str());
   return code;
 }
+
+}  // namespace shell

@@ -11,6 +11,8 @@
 
 #include "base/value.h"
 
+namespace shell {
+
 struct ArchiveEntry {
   std::string name;  // as in the directory, in UTF-8
   std::int64_t offset = 0;
@@ -49,3 +51,5 @@ std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length);
 // whole (an output file that this call created is then removed).
 int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
               const std::string& type, const std::string& output);
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include "base/text.h"
 #include "shell/globals.h"
 
+namespace shell {
+
 namespace {
 
 // Halves away from zero, as the layout wants; other fractions go to the surface,
@@ -267,3 +269,5 @@ void define_caption_button(const std::string& window, const std::string& name, d
   b.on_click = std::move(action);
   ui::define_owner_button(window, b);
 }
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include "ui/controls.h"
 #include "ui/paint.h"
 
+namespace shell {
+
 // Paints one owner-drawn button; 1 in every case, so the toolkit paints nothing more.
 int OWNBUTTONPAINT(ui::DrawRequest& req);
 
@@ -18,3 +20,5 @@ void define_caption_button(const std::string& window, const std::string& name, d
                            double col, double width, double height, const std::string& caption,
                            const ui::Font& font, ui::Action action,
                            const std::string& tooltip = "");
+
+}  // namespace shell

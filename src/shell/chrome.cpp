@@ -9,6 +9,8 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 
+namespace shell {
+
 // GCC 12 at -O3 takes the string members of the close button's spec for maybe
 // uninitialised when one is assigned; every member has its initialiser, so the warning
 // is false.
@@ -166,3 +168,5 @@ int MSG2(const std::string& title, const std::string& text,
   ui::drain_message_queue();
   return *result;
 }
+
+}  // namespace shell

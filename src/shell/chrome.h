@@ -9,6 +9,8 @@
 #include "base/value.h"
 #include "ui/controls.h"
 
+namespace shell {
+
 void SETWINTOP(const std::string& window, const std::string& title, bool withclose = false,
                bool withframe = true);
 void LBLBOX(const std::string& stem, int top, int left, int bottom, int right, int thickness,
@@ -27,3 +29,5 @@ BoxSize box_size(const std::string& text);
 // pair given, whose first sets the result to 1 and second to 2; each releases the box.
 void define_box_buttons(int n, int w, const ui::Font& font, const std::vector<std::string>& pair,
                         const std::shared_ptr<int>& result);
+
+}  // namespace shell

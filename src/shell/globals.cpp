@@ -1,5 +1,7 @@
 #include "shell/globals.h"
 
+namespace shell {
+
 std::string CNAMEAPP;
 std::string CCOPY;
 std::string PATHAPP;
@@ -25,3 +27,5 @@ ButtonScheme section_scheme() {
   return {0,         4, flat,   flat,     flat, {132, 164, 164}, {255, 255, 255},
           {0, 0, 0}, 0, border, hotborder};
 }
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 
 #include "base/value.h"
 
+namespace shell {
+
 using base::Colour;
 
 // One colour scheme of the owner-drawn buttons, its eleven fields in order.
@@ -41,3 +43,5 @@ extern int NHWIN;
 // The schemes that several sections share.
 ButtonScheme start_scheme();
 ButtonScheme section_scheme();
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 #include "ui/controls.h"
 #include "ui/system.h"
 
+namespace shell {
+
 namespace {
 
 int rowcount(const std::string& window, const std::string& grid) {
@@ -172,3 +174,5 @@ void SETHGRID(const std::string& window, const std::string& grid, const std::vec
   }
   strip(grid + "HEnd", t, c + x, w - x, back);
 }
+
+}  // namespace shell

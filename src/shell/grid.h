@@ -7,6 +7,8 @@
 
 #include "base/value.h"
 
+namespace shell {
+
 // The grid's rows sorted by column; with refresh the grid is rewritten in that order
 // and row 1 selected.
 std::vector<base::Array> GRIDSORT(const std::string& window, const std::string& grid, int column,
@@ -22,3 +24,5 @@ bool CTRLMETKA(const std::string& window, const std::string& grid);
 void SETHGRID(const std::string& window, const std::string& grid, const std::vector<int>& widths,
               const std::vector<std::string>& captions, int height,
               const std::vector<base::Colour>& colours, bool markcolumn, bool sortable);
+
+}  // namespace shell

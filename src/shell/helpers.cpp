@@ -9,6 +9,8 @@
 #include "tables/cp1251.h"
 #include "ui/draw.h"
 
+namespace shell {
+
 namespace {
 
 struct Point {
@@ -123,3 +125,5 @@ std::vector<base::Array>& ASORTA(std::vector<base::Array>& rows, int column, int
                    });
   return rows;
 }
+
+}  // namespace shell

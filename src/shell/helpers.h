@@ -6,6 +6,8 @@
 
 #include "base/value.h"
 
+namespace shell {
+
 // End point {row, column} of a ray of length value x scale at angle degrees
 // clockwise from screen-up. Mode 1 draws it as a stored line on window, mode 2
 // adds a thicker mark over the 10 pixels that end 5 short of the tip.
@@ -26,3 +28,5 @@ int TIME2SEC(const std::string& clock);
 // Sorts rows ascending by column (from 1), ties by column tie when given (> 0);
 // returns the same rows.
 std::vector<base::Array>& ASORTA(std::vector<base::Array>& rows, int column, int tie = 0);
+
+}  // namespace shell

@@ -11,6 +11,8 @@
 #include "ui/system.h"
 #include "ui/variables.h"
 
+namespace shell {
+
 namespace {
 
 const char* kWin = "WinEdit";
@@ -403,3 +405,5 @@ void INPUTRECOK(std::vector<RecValue>& result, const std::vector<RecValidator>& 
   }
   ui::release_window(kWin);
 }
+
+}  // namespace shell

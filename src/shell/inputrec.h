@@ -9,6 +9,8 @@
 
 #include "base/value.h"
 
+namespace shell {
+
 // A field's value. A heading row has none; a date is its text in the date format in
 // force (empty for an empty date); a long text is the text of a memo field.
 struct RecValue {
@@ -50,3 +52,5 @@ std::vector<RecValue> INPUTREC(const std::string& title, const std::vector<std::
 // runs the validators in field order; closes the dialog when none fails.
 void INPUTRECOK(std::vector<RecValue>& result, const std::vector<RecValidator>& validators,
                 const std::vector<std::string>& names, const std::vector<std::string>& messages);
+
+}  // namespace shell

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace shell {
+
 const std::vector<tables::FieldSpec>& manoeuvre_log_fields() {
   static const std::vector<tables::FieldSpec> fields = [] {
     std::vector<tables::FieldSpec> f = {
@@ -23,3 +25,5 @@ const std::vector<tables::FieldSpec>& manoeuvre_log_fields() {
   }();
   return fields;
 }
+
+}  // namespace shell

@@ -9,6 +9,8 @@
 #include "ui/draw.h"
 #include "ui/system.h"
 
+namespace shell {
+
 namespace {
 
 const ui::Font kArial11{"Arial", 11};
@@ -169,3 +171,5 @@ void MYABOUT(const std::string& name, const std::string& version,
   ui::centre_window("WinAbout");
   ui::run_nested_message_loop("WinAbout");
 }
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace shell {
+
 // Mode 0: the window system's caption bar; any other mode: the program's own title
 // strip and a frame. Returns 1 when the first of two named buttons closed the box, else 2.
 int MSGMY(const std::string& title, const std::string& text,
@@ -12,3 +14,5 @@ int MSGMY(const std::string& title, const std::string& text,
 // The program's name, version, one or two links and a notice line.
 void MYABOUT(const std::string& name, const std::string& version,
              const std::vector<std::string>& links, const std::string& notice);
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 #include "ui/native.h"
 #include "ui/system.h"
 
+namespace shell {
+
 void SETMENUTHEMES(const std::vector<long>& colours) {
   ui::CallFrame frame("SETMENUTHEMES");
   const long b1 = colours.at(0), b2 = colours.at(1), b3 = colours.at(2);
@@ -59,3 +61,5 @@ int GETDRIVETYPE(const base::Value& root) {
   if (!root.is_text() || root.text().empty()) return ui::drive_type(ui::current_folder());
   return ui::drive_type(root.text());
 }
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include "base/value.h"
 #include "ui/menu.h"
 
+namespace shell {
+
 // Sets the menu colours from three colour numbers {B1, B2, B3}; the check-mark colours
 // stay as they were.
 void SETMENUTHEMES(const std::vector<long>& colours);
@@ -23,3 +25,5 @@ std::string RESSTRING(int number);
 // The drive-type code of the folder; a value that is no text (or an empty text) asks
 // for the current folder.
 int GETDRIVETYPE(const base::Value& root = {});
+
+}  // namespace shell

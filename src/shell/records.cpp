@@ -2,6 +2,8 @@
 
 #include "tables/table.h"
 
+namespace shell {
+
 base::Array REC2ARRAY(const std::string& alias) {
   const tables::Table& table = tables::area(alias);
   base::Array record;
@@ -16,3 +18,5 @@ void ARRAY2REC(const std::string& alias, const base::Array& record) {
   // A log record must survive a crash of the run that wrote it.
   table.commit();
 }
+
+}  // namespace shell

@@ -16,6 +16,10 @@
 #include "testing/testing.h"
 #include "ui/system.h"
 
+namespace testing {
+
+using namespace shell;
+
 std::vector<std::string> bank_comment_values;
 
 namespace {
@@ -250,3 +254,5 @@ bool LOADTEST() {
   STARTTEST();
   return true;
 }
+
+}  // namespace testing

@@ -19,6 +19,10 @@
 #include "ui/random.h"
 #include "ui/system.h"
 
+namespace testing {
+
+using namespace shell;
+
 std::string QVCHAR;
 std::string CHTMLHEAD, CHTMLBODY, CHTMLEND, CHTMBLANK;
 std::string CZAGHTML, TEXTTEST, TEXTQUE;
@@ -423,3 +427,5 @@ void ALTX() {
   for (const auto& f : ui::list_files(PATHTMP, "*.*")) ui::delete_file(PATHTMP + f.name);
   tables::drop_table("mem:test.dbf");
 }
+
+}  // namespace testing

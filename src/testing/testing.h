@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace testing {
+
 // The key of the bank's cipher, set by TESTER.
 extern std::string QVCHAR;
 
@@ -76,3 +78,5 @@ inline constexpr int kBankSize = 150;
 // Tokens of the byte escape of the two question members.
 inline constexpr std::string_view kTestdToken26 = "%IVGN", kTestdToken0 = "%BCH7";
 inline constexpr std::string_view kTestcToken26 = "%RIG1", kTestcToken0 = "%LKOI";
+
+}  // namespace testing

@@ -31,6 +31,10 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+using namespace radar;
+using namespace analysis;
+
 namespace analysis_fixture {
 
 namespace fs = std::filesystem;

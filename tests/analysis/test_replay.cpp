@@ -13,6 +13,8 @@
 #include "tables/table.h"
 #include "ui/draw.h"
 
+using namespace shell;
+
 using namespace analysis_fixture;
 
 namespace {

@@ -27,6 +27,9 @@
 #include "ui/testing.h"
 #include "ui/window.h"
 
+using namespace shell;
+using namespace app;
+
 namespace fs = std::filesystem;
 
 namespace {

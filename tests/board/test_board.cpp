@@ -20,6 +20,9 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+using namespace board;
+
 namespace {
 
 const char* const kWin = "WinPlan";

@@ -15,6 +15,8 @@
 #include "ui/controls.h"
 #include "ui/testing.h"
 
+using namespace radar;
+
 namespace radar_fixture {
 
 inline const char* const kWin = "WinMain";
@@ -57,7 +59,7 @@ inline void with_radar(double course, double speed, std::function<void()> scenar
   QTimer::singleShot(0, [scenario] {
     scenario();
     if (ui::window_exists(kWin)) {
-      if (LSTART) click("cmdStOff");
+      if (radar::LSTART) click("cmdStOff");
       click("cmdPWOff");
     }
   });

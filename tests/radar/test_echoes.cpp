@@ -16,6 +16,8 @@
 #include "ui/system.h"
 #include "ui/window.h"
 
+using namespace radar;
+
 namespace {
 
 constexpr double kTight = 1e-9;

@@ -22,6 +22,10 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+using namespace radar;
+using namespace app;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -19,6 +19,9 @@
 
 #include "radar_fixture.h"
 
+using namespace shell;
+using namespace radar;
+
 namespace fs = std::filesystem;
 
 namespace {

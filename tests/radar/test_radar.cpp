@@ -22,6 +22,9 @@
 
 #include "radar_fixture.h"
 
+using namespace shell;
+using namespace radar;
+
 namespace fs = std::filesystem;
 
 namespace {

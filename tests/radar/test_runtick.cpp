@@ -29,6 +29,9 @@
 #include "ui/paint.h"
 #include "ui/system.h"
 
+using namespace shell;
+using namespace radar;
+
 namespace fs = std::filesystem;
 
 namespace {

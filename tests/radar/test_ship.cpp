@@ -19,6 +19,8 @@
 #include "ui/controls.h"
 #include "ui/testing.h"
 
+using namespace radar;
+
 namespace {
 
 const char* const P = "SplShip";

@@ -17,6 +17,8 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+
 namespace shell_fixture {
 
 // The colours and the button painter that the sections' boxes take.

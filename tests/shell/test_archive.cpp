@@ -13,6 +13,8 @@
 #include "../test_util.h"
 #include "tables/lzss.h"
 
+using namespace shell;
+
 using testutil::read_bytes;
 using testutil::write_bytes;
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+
 namespace {
 
 const char* kWin = "WinLook";

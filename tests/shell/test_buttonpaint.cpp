@@ -9,6 +9,8 @@
 #include "shell/globals.h"
 #include "ui/paint.h"
 
+using namespace shell;
+
 namespace {
 
 std::string num(double v) {

@@ -9,6 +9,8 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+
 Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {

@@ -10,6 +10,8 @@
 #include "ui/testing.h"
 #include "ui/window.h"
 
+using namespace shell;
+
 namespace {
 
 TEST(Vektor, EndPointFollowsTheBearingClockwiseFromUp) {

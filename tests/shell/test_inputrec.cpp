@@ -20,6 +20,8 @@
 #include "shell_fixture.h"
 #include "ui/variables.h"
 
+using namespace shell;
+
 namespace {
 
 using namespace shell_fixture;

@@ -15,6 +15,8 @@
 
 #include "shell_fixture.h"
 
+using namespace shell;
+
 namespace {
 
 using namespace shell_fixture;

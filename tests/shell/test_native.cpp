@@ -19,6 +19,8 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+
 namespace {
 
 const char* kWin = "WinMenu";

@@ -6,6 +6,8 @@
 #include "../test_util.h"
 #include "tables/table.h"
 
+using namespace shell;
+
 using base::Value;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "testbank.h"
 #include "testing/testing.h"
 
+using namespace testing;
+
 namespace bank_fixture {
 
 namespace fs = std::filesystem;

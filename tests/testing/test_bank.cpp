@@ -25,6 +25,9 @@
 #include "ui/random.h"
 #include "ui/system.h"
 
+using namespace shell;
+using namespace testing;
+
 namespace fs = std::filesystem;
 using namespace bank_fixture;
 

@@ -17,6 +17,9 @@
 #include "tables/table.h"
 #include "testing/testing.h"
 
+using namespace shell;
+using namespace testing;
+
 namespace fs = std::filesystem;
 
 namespace {

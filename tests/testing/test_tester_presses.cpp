@@ -21,6 +21,10 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+using namespace testing;
+using namespace app;
+
 namespace fs = std::filesystem;
 using namespace bank_fixture;
 using namespace tester_fixture;

@@ -23,6 +23,8 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+using namespace shell;
+
 // The browser engine's own code frees some objects through a base of another size,
 // which the address checker would stop at; everything else stays checked. (Each test
 // program includes this header once.)
