@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "analysis/analysis.h"
 #include "analysis/state.h"

@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 
+#include "../qtest_text.h"
 #include "analysis_fixture.h"
 #include "radar_fixture.h"
 #include "tables/table.h"

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "../qtest_text.h"
 #include "analysis_fixture.h"
 
 using namespace analysis_fixture;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../qtest_text.h"
 #include "analysis_fixture.h"
 #include "ui/draw.h"
 

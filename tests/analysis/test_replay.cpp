@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../qtest_text.h"
 #include "analysis_fixture.h"
 #include "radar_fixture.h"
 #include "shell/helpers.h"

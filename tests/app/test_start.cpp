@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
 #include "shell/globals.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_text.h"
 #include "board/board.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "../qtest_text.h"
 #include "radar/exercise.h"
 #include "radar/radar.h"
 #include "radar/state.h"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
 #include "base/text.h"

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "radar/exercise.h"
 #include "radar/radar.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "radar/state.h"
 #include "shell/buttonpaint.h"

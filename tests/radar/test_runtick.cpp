@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "base/text.h"
 #include "radar/exercise.h"

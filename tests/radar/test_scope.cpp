@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "radar/exercise.h"
 #include "radar/radar.h"

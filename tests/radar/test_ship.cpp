@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_text.h"
 #include "base/text.h"
 #include "radar/radar.h"
 #include "radar/ship.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_text.h"
 #include "base/text.h"
 #include "ui/controls.h"
 

@@ -1,6 +1,7 @@
 // The owner-drawn buttons as they show on a real window, read from grabbed images.
 #include <QTest>
 
+#include "../qtest_text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
 #include "ui/controls.h"

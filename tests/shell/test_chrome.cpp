@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../qtest_text.h"
 #include "shell/buttonpaint.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"

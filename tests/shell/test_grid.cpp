@@ -3,6 +3,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "../qtest_text.h"
 #include "shell/grid.h"
 #include "ui/controls.h"
 #include "ui/grid.h"

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "../qtest_text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
 #include "shell/inputrec.h"

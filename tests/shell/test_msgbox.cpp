@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../qtest_text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
 #include "shell/msgbox.h"

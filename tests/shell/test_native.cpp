@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../qtest_text.h"
 #include "shell/globals.h"
 #include "shell/native.h"
 #include "ui/controls.h"

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
 #include "bank_fixture.h"

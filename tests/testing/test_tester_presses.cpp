@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
 #include "bank_fixture.h"

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "../qtest_text.h"
 #include "ui/controls.h"
 #include "ui/draw.h"
 #include "ui/pixels.h"

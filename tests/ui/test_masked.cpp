@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_text.h"
 #include "ui/controls.h"
 #include "ui/inputs.h"
 #include "ui/masked.h"

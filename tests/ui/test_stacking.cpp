@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "../qtest_text.h"
 #include "ui/controls.h"
 #include "ui/system.h"
 #include "ui/testing.h"
