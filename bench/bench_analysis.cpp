@@ -87,11 +87,8 @@ BENCHMARK(BM_ZoomRedraw)->Unit(benchmark::kMillisecond)->Repetitions(10)->Report
 int main(int argc, char** argv) {
   ui::toolkit_init(argc, argv);
   CNAMEAPP = "Orvex";
-  CLRTIT = {196, 196, 196};
-  CLRWIN = {134, 166, 166};
-  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
+  set_run_look();
   base::set_date_format("dd.mm.yyyy");
-  ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
   // bench/cpu_analysis.sh takes the same log for the program's own folder.
   if (const char* out = std::getenv("ORVEX_HOUR_LOG_FOLDER")) {
     PATHSTD = std::string(out) + "/";

@@ -98,10 +98,7 @@ BENCHMARK(BM_OpenToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->
 int main(int argc, char** argv) {
   int qargc = 1;
   ui::toolkit_init(qargc, argv);
-  CLRWIN = {134, 166, 166};
-  CLRTIT = {196, 196, 196};
-  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+  set_run_look();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -92,9 +92,7 @@ BENCHMARK(BM_RadarHour)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 int main(int argc, char** argv) {
   ui::toolkit_init(argc, argv);
   CNAMEAPP = "Orvex";
-  CLRTIT = {196, 196, 196};
-  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+  set_run_look();
   open_exercise_tables();
   benchmark::Initialize(&argc, argv);
   answer_boxes();

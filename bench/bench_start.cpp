@@ -51,9 +51,7 @@ void start_window_paint(int argc, char** argv) {
 }
 
 void BM_StartButtonPaint(benchmark::State& state) {
-  CLRTIT = {196, 196, 196};
-  AOBCLR = {start_scheme()};
-  AOBUTTON.clear();
+  set_run_look();
   QImage canvas(182, 24, QImage::Format_ARGB32_Premultiplied);
   ui::ButtonRecord record;
   record.window = "WinSpl";

@@ -59,10 +59,7 @@ int main(int argc, char** argv) {
   fs::create_directories(root);
   PATHTMP = root.string() + "/";
   CNAMEAPP = "Orvex";
-  CLRTIT = {196, 196, 196};
-  CLRWIN = {134, 166, 166};
-  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+  set_run_look();
   QVCHAR = bank_key();
   set_page_templates();
 

@@ -75,14 +75,8 @@ void MAIN() {
   }
   ui::change_folder(PATHAPP.empty() ? "/" : PATHAPP);
 
-  CLRTIT = {196, 196, 196};
-  AOBUTTON.clear();
-  CLRWIN = {134, 166, 166};
-  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  AOBCLR = {start_scheme()};
+  set_run_look();
   NHWIN = 220;
-
-  ui::set_button_painter([](ui::DrawRequest& req) { return OWNBUTTONPAINT(req); });
   ui::add_shutdown_action([] { tables::close_all(); });
 
   ui::WindowSpec win;

@@ -1,5 +1,8 @@
 #include "shell/globals.h"
 
+#include "shell/buttonpaint.h"
+#include "ui/paint.h"
+
 namespace shell {
 
 std::string CNAMEAPP;
@@ -14,6 +17,15 @@ std::vector<Colour> ACLR;
 std::vector<ButtonScheme> AOBCLR;
 std::vector<ButtonSkin> AOBUTTON;
 int NHWIN = 0;
+
+void set_run_look() {
+  CLRTIT = {196, 196, 196};
+  AOBUTTON.clear();
+  CLRWIN = {134, 166, 166};
+  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
+  AOBCLR = {start_scheme()};
+  ui::set_button_painter([](ui::DrawRequest& req) { return OWNBUTTONPAINT(req); });
+}
 
 ButtonScheme start_scheme() {
   Colour from{72, 98, 98}, to{99, 133, 133};

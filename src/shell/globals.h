@@ -40,6 +40,11 @@ extern std::vector<ButtonScheme> AOBCLR;
 extern std::vector<ButtonSkin> AOBUTTON;
 extern int NHWIN;
 
+// The colours (CLRTIT, CLRWIN, ACLR), the start window's button scheme and the button
+// painter that MAIN sets for the whole run; also what the tests and benchmarks that open
+// a section without the start window set.
+void set_run_look();
+
 // The schemes that several sections share.
 ButtonScheme start_scheme();
 ButtonScheme section_scheme();

@@ -63,12 +63,8 @@ inline fs::path settings(const std::string& test) {
   fs::create_directories(root / "MVR");
   PATHSTD = (root / "MVR").string() + "/";
   CNAMEAPP = "Orvex";
-  CLRTIT = {196, 196, 196};
-  CLRWIN = {134, 166, 166};
-  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  AOBCLR = {start_scheme()};
+  set_run_look();
   base::set_date_format("dd.mm.yyyy");
-  ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
   return root;
 }
 

@@ -150,10 +150,7 @@ class BoardTest : public QObject {
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    CLRWIN = {134, 166, 166};
-    CLRTIT = {196, 196, 196};
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    set_run_look();
   }
 
   void opening_shows_the_initial_inputs_and_bare_results() {

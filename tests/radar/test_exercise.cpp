@@ -164,11 +164,7 @@ class ExerciseTest : public QObject {
     PATHTMP = (root_ / "tmp").string() + "/";
     CNAMEAPP = "Orvex";
     NHWIN = 220;
-    CLRTIT = {196, 196, 196};
-    CLRWIN = {134, 166, 166};
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    AOBCLR = {start_scheme()};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    set_run_look();
     ui::WindowSpec start;  // the start window that the section shrinks and restores
     start.name = "WinSpl";
     start.width = 520;

@@ -79,9 +79,7 @@ class KnobsTest : public QObject {
     ui::toolkit_init(argc, nullptr);
     PATHSTD = root_.string() + "/";
     CNAMEAPP = "Orvex";
-    CLRTIT = {196, 196, 196};
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    set_run_look();
   }
 
   void ebl_turns_while_held_and_wraps() {

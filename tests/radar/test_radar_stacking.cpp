@@ -69,9 +69,7 @@ class RadarStackingTest : public QObject {
     fs::create_directories(root_ / "MVR");
     PATHSTD = (root_ / "MVR").string() + "/";
     CNAMEAPP = "Orvex";
-    CLRTIT = {196, 196, 196};
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    set_run_look();
   }
 
   void after_pulse_the_control_column_takes_clicks_and_the_panel_comes_when_called() {

@@ -220,11 +220,7 @@ class RunTickTest : public QObject {
     ui::toolkit_init(argc, nullptr);
     CNAMEAPP = "Orvex";
     // What a message box of the program needs.
-    CLRTIT = {196, 196, 196};
-    CLRWIN = {134, 166, 166};
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    AOBCLR = {start_scheme()};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    set_run_look();
     define_radar_window();
   }
 

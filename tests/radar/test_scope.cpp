@@ -111,9 +111,7 @@ class ScopeTest : public QObject {
     fs::create_directories(root_ / "MVR");
     PATHSTD = (root_ / "MVR").string() + "/";
     CNAMEAPP = "Orvex";
-    CLRTIT = {196, 196, 196};
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    set_run_look();
   }
 
   // The top of the scale: tick length and the number's left edge, by course.

@@ -24,10 +24,8 @@ namespace shell_fixture {
 
 // The colours and the button painter that the sections' boxes take.
 inline void section_colours() {
-  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  CLRTIT = {196, 196, 196};
+  set_run_look();
   AOBCLR = {section_scheme()};
-  ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
 }
 
 // Runs the checks inside the window's loop once it is up, then (unless told not to)

@@ -49,10 +49,7 @@ class ButtonLookTest : public QObject {
   void initTestCase() {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
-    CLRTIT = {196, 196, 196};
-    ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-    AOBUTTON.clear();
-    ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+    set_run_look();
   }
 
   void init() {

@@ -41,10 +41,7 @@ inline void section_settings(const std::filesystem::path& scratch) {
   std::filesystem::create_directories(scratch);
   PATHTMP = scratch.string() + "/";
   CNAMEAPP = "Orvex";
-  CLRTIT = {196, 196, 196};
-  CLRWIN = {134, 166, 166};
-  ACLR = {{99, 133, 133}, {132, 164, 164}, {99, 133, 133}};
-  ui::set_button_painter([](ui::DrawRequest& r) { return OWNBUTTONPAINT(r); });
+  set_run_look();
 }
 
 struct Question {
