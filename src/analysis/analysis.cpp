@@ -10,6 +10,7 @@
 #include "shell/buttonpaint.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
+#include "shell/logformat.h"
 #include "tables/cp1251.h"
 #include "tables/error.h"
 #include "tables/table.h"
@@ -128,8 +129,10 @@ bool load_log(const std::string& name) {
   EXERNAME = log.title;
   AMANEVR = std::move(log.rows);
   if (AMANEVR.empty()) return true;
-  for (int k = 1; k <= 5; ++k)
-    ALCEL[std::size_t(k - 1)] = AMANEVR[0][std::size_t(4 + 8 * (k - 1) + 3 - 1)].num() != 0;
+  for (int k = 1; k <= 5; ++k) {
+    const int distance = target_field(k, TargetField::distance);
+    ALCEL[std::size_t(k - 1)] = AMANEVR[0][std::size_t(distance - 1)].num() != 0;
+  }
   LSTART = false;
   ui::set_property(PLAN, "TmrPlan", "Enabled", false);
   for (int k = 1; k <= 5; ++k) {

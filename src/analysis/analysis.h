@@ -46,7 +46,7 @@ ManoeuvreLog read_manoeuvre_log(const std::string& path);
 // column} at scale pixels per mile and drawn as stored lines on the window: the own
 // ship's initial-course line, its start dot, then every record's segment of the own
 // ship and of each present target in its colour. Each row's track points replace its
-// elements 44 and 45 (own ship) and b+6 and b+7 (target k, b = 4 + 8(k - 1)).
+// elements 44 and 45 (own ship) and target k's row and column (shell::target_field).
 void reckon_tracks(std::vector<base::Array>& rows, const std::vector<bool>& present,
                    const std::vector<double>& start, double scale,
                    const std::vector<base::Colour>& colours, const std::string& window);

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/helpers.h"
+#include "shell/logformat.h"
 #include "ui/controls.h"
 #include "ui/draw.h"
 #include "ui/system.h"
@@ -97,17 +98,20 @@ void UPDATEDETAL(int k) {
   }
   const base::Array& row = AMANEVR[std::size_t(IARR - 1)];
   auto el = [&row](int e) { return row[std::size_t(e - 1)].num(); };
-  const int b = 4 + 8 * (k - 1);
+  auto field = [&el, k](TargetField f) { return el(target_field(k, f)); };
+  const double course = field(TargetField::course), speed = field(TargetField::speed);
+  const double rcourse = field(TargetField::relative_course);
+  const double rspeed = field(TargetField::relative_speed);
   const base::Array t = VEKTOR(kRow, kCol, el(2), el(3), kScale, {0, 0, 0}, 2, 2, w);
-  VEKTOR(kRow, kCol, el(b), el(b + 1), kScale, ACLRC[std::size_t(k - 1)], 2, 2, w);
-  VEKTOR(t[0].num(), t[1].num(), el(b + 4), el(b + 5), kScale, {255, 255, 255}, 2, 2, w);
+  VEKTOR(kRow, kCol, course, speed, kScale, ACLRC[std::size_t(k - 1)], 2, 2, w);
+  VEKTOR(t[0].num(), t[1].num(), rcourse, rspeed, kScale, {255, 255, 255}, 2, 2, w);
   auto num = [](double v, int width) { return base::number_to_text(v, width, 1); };
-  ui::set_property(w, "lblK", "Caption", "Кц " + num(el(b), 5) + "°");
-  ui::set_property(w, "lblV", "Caption", "Vц " + num(el(b + 1), 4));
-  ui::set_property(w, "lblP", "Caption", "Пц " + num(el(b + 2), 5) + "°");
-  ui::set_property(w, "lblD", "Caption", "Dц " + num(el(b + 3), 4));
-  ui::set_property(w, "lblOK", "Caption", "Ко " + num(el(b + 4), 5) + "°");
-  ui::set_property(w, "lblOV", "Caption", "Vо " + num(el(b + 5), 4));
+  ui::set_property(w, "lblK", "Caption", "Кц " + num(course, 5) + "°");
+  ui::set_property(w, "lblV", "Caption", "Vц " + num(speed, 4));
+  ui::set_property(w, "lblP", "Caption", "Пц " + num(field(TargetField::bearing), 5) + "°");
+  ui::set_property(w, "lblD", "Caption", "Dц " + num(field(TargetField::distance), 4));
+  ui::set_property(w, "lblOK", "Caption", "Ко " + num(rcourse, 5) + "°");
+  ui::set_property(w, "lblOV", "Caption", "Vо " + num(rspeed, 4));
 }
 
 void RELEASEWINCEL() {

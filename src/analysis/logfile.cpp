@@ -83,12 +83,15 @@ void reckon_tracks(std::vector<base::Array>& rows, const std::vector<bool>& pres
   const std::size_t n = rows.size();
   if (n == 0) return;
   auto num = [&rows](std::size_t i, int e) { return rows[i][std::size_t(e - 1)].num(); };
+  auto tnum = [&num](std::size_t i, int k, TargetField f) { return num(i, target_field(k, f)); };
   auto clock = [&rows](std::size_t i) { return TIME2SEC(rows[i][0].text()); };
   // The track point that a ray ends at becomes the row's two elements from e.
   auto place = [&rows](std::size_t i, int e, const base::Array& point) {
     rows[i][std::size_t(e - 1)] = point[0];
     rows[i][std::size_t(e)] = point[1];
   };
+  // A target's track point goes where its echo point was, row then column.
+  auto track = [](int k) { return target_field(k, TargetField::row); };
   const double row0 = start[0], col0 = start[1];
   const double t = clock(n - 1);
   VEKTOR(row0, col0, num(0, 2), num(0, 3) * t / 3600, scale, {128, 128, 128}, 1, 1, window);
@@ -96,9 +99,10 @@ void reckon_tracks(std::vector<base::Array>& rows, const std::vector<bool>& pres
   const int r = int(row0), c = int(col0);
   ui::draw_filled_ellipse_stored(window, c - 6, r - 6, c + 6, r + 6, {0, 0, 0});
   for (int k = 1; k <= 5; ++k) {
-    const int b = 4 + 8 * (k - 1);
     if (present[std::size_t(k - 1)])
-      place(0, b + 6, VEKTOR(row0, col0, num(0, b + 2), num(0, b + 3), scale));
+      place(0, track(k),
+            VEKTOR(row0, col0, tnum(0, k, TargetField::bearing), tnum(0, k, TargetField::distance),
+                   scale));
   }
   for (std::size_t i = 1; i < n; ++i) {
     const double dt = clock(i) - clock(i - 1);
@@ -107,9 +111,9 @@ void reckon_tracks(std::vector<base::Array>& rows, const std::vector<bool>& pres
                  1, 1, window));
     for (int k = 1; k <= 5; ++k) {
       if (!present[std::size_t(k - 1)]) continue;
-      const int b = 4 + 8 * (k - 1);
-      place(i, b + 6,
-            VEKTOR(num(i - 1, b + 6), num(i - 1, b + 7), num(i, b), num(i, b + 1) * dt / 3600,
+      place(i, track(k),
+            VEKTOR(tnum(i - 1, k, TargetField::row), tnum(i - 1, k, TargetField::column),
+                   tnum(i, k, TargetField::course), tnum(i, k, TargetField::speed) * dt / 3600,
                    scale, colours[std::size_t(k - 1)], 1, 1, window));
     }
   }

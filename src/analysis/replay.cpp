@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "shell/chrome.h"
 #include "shell/globals.h"
+#include "shell/logformat.h"
 #include "ui/controls.h"
 #include "ui/draw.h"
 #include "ui/system.h"
@@ -30,8 +31,9 @@ double num(int i, int e) {
   return el(i, e).num();
 }
 
-int block(int k) {
-  return 4 + 8 * (k - 1);
+// Target k's field f of row i.
+double num(int i, int k, TargetField f) {
+  return num(i, target_field(k, f));
 }
 
 bool present(int k) {
@@ -82,9 +84,8 @@ void LINEKURSA() {
   reckon_tracks(AMANEVR, ALCEL, ARCCENT, M, ACLRC, PLAN);
   for (int k = 1; k <= 5; ++k) {
     if (!present(k)) continue;
-    const int b = block(k);
-    ui::set_property(PLAN, marker(k, "CS"), "Row", num(1, b + 6) - 7);
-    ui::set_property(PLAN, marker(k, "CS"), "Col", num(1, b + 7) - 7);
+    ui::set_property(PLAN, marker(k, "CS"), "Row", num(1, k, TargetField::row) - 7);
+    ui::set_property(PLAN, marker(k, "CS"), "Col", num(1, k, TargetField::column) - 7);
     ui::set_property(PLAN, marker(k, "CS"), "Visible", true);
     ui::set_property(PLAN, marker(k), "Visible", true);
   }
@@ -133,9 +134,8 @@ void MOVESHIP(int i) {
   ui::set_property(PLAN, "lblCel0", "Col", num(i, 45));
   for (int k = 1; k <= 5; ++k) {
     if (!present(k)) continue;
-    const int b = block(k);
-    ui::set_property(PLAN, marker(k), "Row", num(i, b + 6) - 1);
-    ui::set_property(PLAN, marker(k), "Col", num(i, b + 7) - 1);
+    ui::set_property(PLAN, marker(k), "Row", num(i, k, TargetField::row) - 1);
+    ui::set_property(PLAN, marker(k), "Col", num(i, k, TargetField::column) - 1);
     if (ui::window_exists("frmCel" + std::to_string(k))) UPDATEDETAL(k);
   }
 }

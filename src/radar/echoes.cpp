@@ -9,6 +9,7 @@
 #include "radar/radar.h"
 #include "radar/state.h"
 #include "shell/helpers.h"
+#include "shell/logformat.h"
 #include "ui/system.h"
 #include "ui/window.h"
 
@@ -38,15 +39,18 @@ double divide(double a, double b) {
   return b == 0 ? 0 : a / b;
 }
 
-// First element of target k's block (element numbers from 1).
-int block_index(int target) {
-  return 4 + 8 * (target - 1);
-}
+// Elements of the manoeuvre record, numbered from 1.
 double element(int number) {
   return AMAN[number - 1].num();
 }
 void set_element(int element, double value) {
   AMAN[element - 1] = base::Value(value);
+}
+double target_element(int target, TargetField f) {
+  return element(target_field(target, f));
+}
+void set_target_element(int target, TargetField f, double value) {
+  set_element(target_field(target, f), value);
 }
 
 bool present(int target) {
@@ -74,10 +78,8 @@ base::Colour dot_colour(int dot) {
 // Where target k's echo shows in the orientation in force, from its true bearing and
 // distance; Course up and Head up stand it at its bearing relative to the own course.
 base::Array display_point(int target, double bearing, double distance) {
-  if (CORIENT == "North") {
-    const int b = block_index(target);
-    return {element(b + 6), element(b + 7)};
-  }
+  if (CORIENT == "North")
+    return {target_element(target, TargetField::row), target_element(target, TargetField::column)};
   return VEKTOR(ROWCENT, COLCENT, bearing - element(2), distance, M);
 }
 
@@ -90,8 +92,8 @@ void show_echo(int target, double bearing, double distance, bool visible) {
 }  // namespace
 
 base::Array PELDIST(int target) {
-  const int b = block_index(target);
-  const double row = element(b + 6), col = element(b + 7);
+  const double row = target_element(target, TargetField::row);
+  const double col = target_element(target, TargetField::column);
   const double dr = ROWCENT - row, dc = COLCENT - col;
   return {VectorBearing(ROWCENT, COLCENT, row, col), divide(std::sqrt(dr * dr + dc * dc), M)};
 }
@@ -115,13 +117,14 @@ void INITCEL(int target) {
   ui::CallFrame frame("INITCEL");
   // Only present targets are placed: an absent one would sit on the own ship.
   if (!present(target)) return;
-  const int b = block_index(target);
-  const base::Array point = VEKTOR(ROWCENT, COLCENT, element(b + 2), element(b + 3), M);
-  const base::Array rel = TREUG(element(b), element(b + 1));
-  set_element(b + 4, rel[0].num());
-  set_element(b + 5, rel[1].num());
-  set_element(b + 6, point[0].num());
-  set_element(b + 7, point[1].num());
+  const base::Array point = VEKTOR(ROWCENT, COLCENT, target_element(target, TargetField::bearing),
+                                   target_element(target, TargetField::distance), M);
+  const base::Array rel = TREUG(target_element(target, TargetField::course),
+                                target_element(target, TargetField::speed));
+  set_target_element(target, TargetField::relative_course, rel[0].num());
+  set_target_element(target, TargetField::relative_speed, rel[1].num());
+  set_target_element(target, TargetField::row, point[0].num());
+  set_target_element(target, TargetField::column, point[1].num());
   const base::Array pd = PELDIST(target);
   const double distance = pd[1].num();
   show_echo(target, pd[0].num(), distance, below(distance, NDAL));
@@ -130,19 +133,20 @@ void INITCEL(int target) {
 void MOVECEL(int target) {
   ui::CallFrame frame("MOVECEL");
   if (!present(target)) return;
-  const int b = block_index(target);
-  const base::Array rel = TREUG(element(b), element(b + 1));
-  set_element(b + 4, rel[0].num());
-  set_element(b + 5, rel[1].num());
+  const base::Array rel = TREUG(target_element(target, TargetField::course),
+                                target_element(target, TargetField::speed));
+  set_target_element(target, TargetField::relative_course, rel[0].num());
+  set_target_element(target, TargetField::relative_speed, rel[1].num());
   // Six seconds are 1/600 hour.
   const base::Array point =
-      VEKTOR(element(b + 6), element(b + 7), rel[0].num(), rel[1].num() / 600, M);
-  set_element(b + 6, point[0].num());
-  set_element(b + 7, point[1].num());
+      VEKTOR(target_element(target, TargetField::row), target_element(target, TargetField::column),
+             rel[0].num(), rel[1].num() / 600, M);
+  set_target_element(target, TargetField::row, point[0].num());
+  set_target_element(target, TargetField::column, point[1].num());
   const base::Array pd = PELDIST(target);
   const double bearing = pd[0].num(), distance = pd[1].num();
-  set_element(b + 2, bearing);
-  set_element(b + 3, distance);
+  set_target_element(target, TargetField::bearing, bearing);
+  set_target_element(target, TargetField::distance, distance);
 
   if (LZONEALARM) {
     const double zone =

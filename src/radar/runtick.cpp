@@ -31,9 +31,9 @@ const int kEndSeconds = 3600;
 // belongs to is still the one in progress.
 int logs_created = 0;
 
-// 0-based index in AMAN of element b + offset of target k's block.
-std::size_t block_index(int k, int offset) {
-  return static_cast<std::size_t>(4 + 8 * (k - 1) + offset - 1);
+// Target k's field f in the manoeuvre record.
+base::Value& target_element(int k, TargetField f) {
+  return AMAN[static_cast<std::size_t>(target_field(k, f) - 1)];
 }
 
 void set_caption(const std::string& control, const std::string& text) {
@@ -137,8 +137,8 @@ void RDRSTARTER() {
     const std::string d = std::to_string(k);
     const double dist = tables::field_get("DIST_" + d).num();
     if (dist == 0) continue;
-    AMAN[block_index(k, 2)] = tables::field_get("PEL_" + d).num();
-    AMAN[block_index(k, 3)] = dist;
+    target_element(k, TargetField::bearing) = tables::field_get("PEL_" + d).num();
+    target_element(k, TargetField::distance) = dist;
     ALCEL[static_cast<std::size_t>(k - 1)] = true;
   }
 
@@ -165,8 +165,8 @@ void EXES2MAN(const std::string& clock) {
     if (n < 1 || n > 5 || n != std::floor(n)) continue;
     const int k = static_cast<int>(n);
     if (!ALCEL[static_cast<std::size_t>(k - 1)]) continue;
-    AMAN[block_index(k, 0)] = order[2].num();
-    AMAN[block_index(k, 1)] = order[3].num();
+    target_element(k, TargetField::course) = order[2].num();
+    target_element(k, TargetField::speed) = order[3].num();
   }
 }
 
@@ -203,12 +203,10 @@ void TIMERRADAR() {
       MOVECEL(k);
     }
     if (NZAXVAT > 0) {
-      set_caption(
-          "lblPel",
-          "BRG: " + base::trim(base::number_to_text(AMAN[block_index(NZAXVAT, 2)].num(), 5, 1)) +
-              "°");
-      set_caption("lblDist", "DTG: " + base::trim(base::number_to_text(
-                                           AMAN[block_index(NZAXVAT, 3)].num(), 4, 1)));
+      const double bearing = target_element(NZAXVAT, TargetField::bearing).num();
+      const double distance = target_element(NZAXVAT, TargetField::distance).num();
+      set_caption("lblPel", "BRG: " + base::trim(base::number_to_text(bearing, 5, 1)) + "°");
+      set_caption("lblDist", "DTG: " + base::trim(base::number_to_text(distance, 4, 1)));
       set_caption("lblCel", "№" + std::to_string(NZAXVAT));
     }
     if (NSECEXERS > kEndSeconds) {

@@ -12,11 +12,14 @@
 #include "radar/echoes.h"
 #include "radar/radar.h"
 #include "radar/state.h"
+#include "shell/logformat.h"
 #include "ui/controls.h"
 #include "ui/system.h"
 #include "ui/window.h"
 
 using namespace radar;
+using shell::target_field;
+using shell::TargetField;
 
 namespace {
 
@@ -44,12 +47,12 @@ std::string caption(const std::string& control) {
   return ui::get_property("WinMain", control, "Caption").text();
 }
 
-// Element i of the manoeuvre record, and of target k's block (offset 0 = its course).
+// Element i of the manoeuvre record, and field f of target k's block.
 double el(int i) {
   return AMAN[i - 1].num();
 }
-double tel(int k, int offset) {
-  return el(4 + 8 * (k - 1) + offset);
+double tel(int k, TargetField f) {
+  return el(target_field(k, f));
 }
 void set_el(int i, double v) {
   AMAN[i - 1] = base::Value(v);
@@ -59,11 +62,10 @@ void own(double course, double speed) {
   set_el(3, speed);
 }
 void target(int k, double course, double speed, double bearing, double distance) {
-  const int b = 4 + 8 * (k - 1);
-  set_el(b, course);
-  set_el(b + 1, speed);
-  set_el(b + 2, bearing);
-  set_el(b + 3, distance);
+  set_el(target_field(k, TargetField::course), course);
+  set_el(target_field(k, TargetField::speed), speed);
+  set_el(target_field(k, TargetField::bearing), bearing);
+  set_el(target_field(k, TargetField::distance), distance);
   ALCEL[k - 1] = true;
 }
 
@@ -174,19 +176,19 @@ TEST_F(Echoes, PlacementFromBearingAndDistance) {
     SCOPED_TRACE(testing::Message() << "bearing " << c.bearing << " distance " << c.distance);
     target(1, 120, 14, c.bearing, c.distance);
     INITCEL(1);
-    EXPECT_NEAR(tel(1, 6), c.row, 1e-9);
-    EXPECT_NEAR(tel(1, 7), c.col, 1e-9);
+    EXPECT_NEAR(tel(1, TargetField::row), c.row, 1e-9);
+    EXPECT_NEAR(tel(1, TargetField::column), c.col, 1e-9);
     EXPECT_NEAR(num(echo(1), "Row"), c.row, 1e-9);
     EXPECT_NEAR(num(echo(1), "Col"), c.col, 1e-9);
     EXPECT_EQ(num(echo(1), "Width"), 2);
     EXPECT_EQ(num(echo(1), "Height"), 2);
     EXPECT_EQ(shown(echo(1)), c.visible);
     // Bearing and distance stay as given; the relative motion is written.
-    EXPECT_EQ(tel(1, 2), c.bearing);
-    EXPECT_EQ(tel(1, 3), c.distance);
+    EXPECT_EQ(tel(1, TargetField::bearing), c.bearing);
+    EXPECT_EQ(tel(1, TargetField::distance), c.distance);
     const base::Array rel = TREUG(120, 14);
-    EXPECT_EQ(tel(1, 4), rel[0].num());
-    EXPECT_EQ(tel(1, 5), rel[1].num());
+    EXPECT_EQ(tel(1, TargetField::relative_course), rel[0].num());
+    EXPECT_EQ(tel(1, TargetField::relative_speed), rel[1].num());
     const base::Array pd = PELDIST(1);
     EXPECT_NEAR(pd[0].num(), c.read_bearing, 1e-9);
     EXPECT_NEAR(pd[1].num(), c.distance, 1e-9);
@@ -201,7 +203,7 @@ TEST_F(Echoes, AbsentTargetIsNeitherPlacedNorMoved) {
   EXPECT_FALSE(shown(echo(3)));
   EXPECT_EQ(num(echo(3), "Row"), 0);
   EXPECT_EQ(num(echo(3), "Col"), 0);
-  for (int offset = 0; offset < 8; ++offset) EXPECT_EQ(tel(3, offset), 0) << offset;
+  for (int f = 1; f <= 8; ++f) EXPECT_EQ(tel(3, TargetField(f)), 0) << f;
   EXPECT_EQ(el(3), 10);
 }
 
@@ -234,8 +236,8 @@ TEST_F(Echoes, DisplayPointTurnsWithTheOrientation) {
     EXPECT_NEAR(num(echo(1), "Row"), c.row, 1e-9);
     EXPECT_NEAR(num(echo(1), "Col"), c.col, 1e-9);
     // The echo point stays in the North-up picture.
-    EXPECT_NEAR(tel(1, 6), 380, 1e-9);
-    EXPECT_NEAR(tel(1, 7), 410 + 6 * 340.0 / 12, 1e-9);
+    EXPECT_NEAR(tel(1, TargetField::row), 380, 1e-9);
+    EXPECT_NEAR(tel(1, TargetField::column), 410 + 6 * 340.0 / 12, 1e-9);
   }
 }
 
@@ -250,7 +252,7 @@ TEST_F(Echoes, RangeHalvedDoublesTheEchoDistanceOnScreen) {
   EXPECT_NEAR(num(echo(1), "Col") - COLCENT, 2 * before, 1e-9);
   EXPECT_EQ(num(echo(1), "Width"), 3);
   EXPECT_EQ(num(echo(1), "Height"), 3);
-  EXPECT_EQ(tel(1, 3), 5);
+  EXPECT_EQ(tel(1, TargetField::distance), 5);
   EXPECT_FALSE(LEXO);
 }
 
@@ -271,18 +273,18 @@ TEST_F(Echoes, OneMoveStepsRelativeSpeedOver600) {
     own(c.own_course, c.own_speed);
     target(1, c.course, c.speed, c.bearing, c.distance);
     INITCEL(1);
-    const double row = tel(1, 6), col = tel(1, 7);
+    const double row = tel(1, TargetField::row), col = tel(1, TargetField::column);
     MOVECEL(1);
     const base::Array rel = TREUG(c.course, c.speed);
-    EXPECT_EQ(tel(1, 4), rel[0].num());
-    EXPECT_EQ(tel(1, 5), rel[1].num());
+    EXPECT_EQ(tel(1, TargetField::relative_course), rel[0].num());
+    EXPECT_EQ(tel(1, TargetField::relative_speed), rel[1].num());
     const double step = rel[1].num() / 600 * M, a = rel[0].num() * std::numbers::pi / 180;
-    EXPECT_NEAR(tel(1, 6), row - step * std::cos(a), 1e-9);
-    EXPECT_NEAR(tel(1, 7), col + step * std::sin(a), 1e-9);
-    EXPECT_NEAR(tel(1, 2), c.new_bearing, 1e-9);
-    EXPECT_NEAR(tel(1, 3), c.new_distance, 1e-9);
-    EXPECT_NEAR(num(echo(1), "Row"), tel(1, 6), 1e-12);
-    EXPECT_NEAR(num(echo(1), "Col"), tel(1, 7), 1e-12);
+    EXPECT_NEAR(tel(1, TargetField::row), row - step * std::cos(a), 1e-9);
+    EXPECT_NEAR(tel(1, TargetField::column), col + step * std::sin(a), 1e-9);
+    EXPECT_NEAR(tel(1, TargetField::bearing), c.new_bearing, 1e-9);
+    EXPECT_NEAR(tel(1, TargetField::distance), c.new_distance, 1e-9);
+    EXPECT_NEAR(num(echo(1), "Row"), tel(1, TargetField::row), 1e-12);
+    EXPECT_NEAR(num(echo(1), "Col"), tel(1, TargetField::column), 1e-12);
     EXPECT_EQ(el(2), c.own_course);
     EXPECT_EQ(g_beeps, 0);
   }
@@ -302,7 +304,7 @@ TEST_F(Echoes, ShownAtRangeLessAHalfTenthThenHiddenAfterItsMove) {
     EXPECT_TRUE(shown(echo(2)));
     MOVECEL(1);
     MOVECEL(2);
-    EXPECT_NEAR(tel(1, 3), range - 0.05, 1e-9);
+    EXPECT_NEAR(tel(1, TargetField::distance), range - 0.05, 1e-9);
     EXPECT_FALSE(shown(echo(1)));
     EXPECT_TRUE(shown(echo(2)));
     EXPECT_EQ(num(echo(1), "Width"), size);
@@ -314,7 +316,7 @@ TEST_F(Echoes, ApproachingTargetComesIntoViewInsideTheMoveRule) {
   target(1, 180, 30, 0, 11.95);  // 0.05 NM per move toward the centre
   INITCEL(1);
   MOVECEL(1);  // 11.90: at range - 0.1, not below it
-  EXPECT_NEAR(tel(1, 3), 11.9, 1e-9);
+  EXPECT_NEAR(tel(1, TargetField::distance), 11.9, 1e-9);
   EXPECT_FALSE(shown(echo(1)));
   MOVECEL(1);  // 11.85
   EXPECT_TRUE(shown(echo(1)));
@@ -327,23 +329,23 @@ TEST_F(Echoes, CollisionStopsTheOwnShipAndKeepsApplying) {
   INITCEL(1);
   INITCEL(2);
   MOVECEL(1);
-  EXPECT_NEAR(tel(1, 3), 0.1, 1e-12);
+  EXPECT_NEAR(tel(1, TargetField::distance), 0.1, 1e-12);
   EXPECT_EQ(el(2), -0.1);
   EXPECT_EQ(el(3), 0);
   EXPECT_EQ(g_beeps, 1);
   // A target moved after it in the same step already sees the own ship stopped.
-  const double row2 = tel(2, 6), col2 = tel(2, 7);
+  const double row2 = tel(2, TargetField::row), col2 = tel(2, TargetField::column);
   MOVECEL(2);
-  EXPECT_NEAR(tel(2, 4), 179.9, 1e-12);
-  EXPECT_EQ(tel(2, 5), 0);
-  EXPECT_EQ(tel(2, 6), row2);
-  EXPECT_EQ(tel(2, 7), col2);
+  EXPECT_NEAR(tel(2, TargetField::relative_course), 179.9, 1e-12);
+  EXPECT_EQ(tel(2, TargetField::relative_speed), 0);
+  EXPECT_EQ(tel(2, TargetField::row), row2);
+  EXPECT_EQ(tel(2, TargetField::column), col2);
   EXPECT_EQ(g_beeps, 1);
   // The run goes on and the rule applies again while the target stays that close.
   MOVECEL(1);
-  EXPECT_NEAR(tel(1, 4), 179.9, 1e-12);
-  EXPECT_EQ(tel(1, 5), 0);
-  EXPECT_NEAR(tel(1, 3), 0.1, 1e-12);
+  EXPECT_NEAR(tel(1, TargetField::relative_course), 179.9, 1e-12);
+  EXPECT_EQ(tel(1, TargetField::relative_speed), 0);
+  EXPECT_NEAR(tel(1, TargetField::distance), 0.1, 1e-12);
   EXPECT_EQ(g_beeps, 2);
 }
 
@@ -371,7 +373,7 @@ TEST_F(Echoes, HeadOnRunUntilTheCollisionStop) {
   INITCEL(1);
   for (int n = 1; n <= 22; ++n) {
     MOVECEL(1);
-    ASSERT_NEAR(tel(1, 3), 1 - 0.04 * n, 1e-9) << "move " << n;
+    ASSERT_NEAR(tel(1, TargetField::distance), 1 - 0.04 * n, 1e-9) << "move " << n;
     ASSERT_EQ(el(3), 12) << "move " << n;
   }
   MOVECEL(1);  // 0.08 NM
@@ -380,9 +382,9 @@ TEST_F(Echoes, HeadOnRunUntilTheCollisionStop) {
   EXPECT_EQ(g_beeps, 1);
   // The target runs on at its own speed past the stopped own ship.
   MOVECEL(1);
-  EXPECT_NEAR(tel(1, 4), 180, 1e-9);
-  EXPECT_NEAR(tel(1, 5), 12, 1e-9);
-  EXPECT_NEAR(tel(1, 3), 0.06, 1e-9);
+  EXPECT_NEAR(tel(1, TargetField::relative_course), 180, 1e-9);
+  EXPECT_NEAR(tel(1, TargetField::relative_speed), 12, 1e-9);
+  EXPECT_NEAR(tel(1, TargetField::distance), 0.06, 1e-9);
   EXPECT_EQ(g_beeps, 2);
 }
 
