@@ -107,20 +107,10 @@ void ship_to_front() {
   if (ui::window_exists("SplShip")) ui::set_property("SplShip", "", "TopMost", true);
 }
 
-void define_radar_window() {
-  ui::define_window({.name = W,
-                     .title = CNAMEAPP,
-                     .row = 0,
-                     .col = 0,
-                     .width = 1024,
-                     .height = 768,
-                     .back = ACLRBACK,
-                     .topmost = true,
-                     .on_init = [] { PAINTGRAD(0); }});
-  ui::define_hot_key(W, "Alt+F4", [] { RELEASERADAR(); });
-
-  const ui::Font arial9{"Arial", 9}, arial11{"Arial", 11}, arial12{"Arial", 12},
-      arial12b{"Arial", 12, true}, arial14{"Arial", 14};
+// The scope disc and, around it, the readouts and their boxes.
+void define_scope_area() {
+  const ui::Font arial11{"Arial", 11}, arial12{"Arial", 12}, arial12b{"Arial", 12, true},
+      arial14{"Arial", 14};
   ui::define_image(
       W, {.name = "imgKrug", .row = 40, .col = 70, .width = 680, .height = 680, .bitmap = "KRUG"});
   ui::define_label(
@@ -149,13 +139,10 @@ void define_radar_window() {
   scope_label("lblCel", 675, 690, 100, 20, "", arial12, false, ui::Align::centre);
   scope_label("lblPel", 700, 690, 100, 20, "", arial12);
   scope_label("lblDist", 720, 690, 100, 20, "", arial12);
+}
 
-  ui::define_timer(W, {.name = "TmrRad", .interval_ms = 1000, .on_tick = [] { TIMERRADAR(); }});
-
-  // Standby shows no sweep, no echo and no trail: the sweep dots wait hidden for
-  // "Pulse" where the sweep stands, the echoes hidden for their placement (an absent
-  // target's never comes), and the trail dots parked below the window until a trail step
-  // brings them in.
+// The antenna sweep's dots, along the line where the sweep stands.
+void define_sweep_dots() {
   for (int i = 1; i <= 20; ++i) {
     const base::Array at = VEKTOR(ROWCENT - 2, COLCENT - 1, NANT, std::sqrt(5400.0 * i), 1);
     ui::define_label(W, {.name = "lblA_" + std::to_string(i),
@@ -167,6 +154,10 @@ void define_radar_window() {
                          .back = GREY});
     show_control("lblA_" + std::to_string(i), false);
   }
+}
+
+// Dot by dot, the five targets' dot i before dot i + 1, fading from the echo.
+void define_trail_dots() {
   for (int i = 1; i <= 10; ++i)
     for (int k = 1; k <= 5; ++k) {
       int c = 160 - 5 * i;
@@ -179,6 +170,9 @@ void define_radar_window() {
                            .back = {c, c, 0},
                            .on_click = [k] { SETZAXVAT(k); }});
     }
+}
+
+void define_echoes() {
   for (int k = 1; k <= 5; ++k) {
     ui::define_label(W, {.name = "lblCel" + std::to_string(k),
                          .row = 0,
@@ -190,22 +184,13 @@ void define_radar_window() {
                          .on_click = [k] { SETZAXVAT(k); }});
     show_control("lblCel" + std::to_string(k), false);
   }
+}
 
-  ui::define_timer(W, {.name = "tmrAnt", .interval_ms = 100, .on_tick = [] { ANTENNA(); }});
-
-  ui::define_label(W, {.name = "lblTit",
-                       .row = 5,
-                       .col = 835,
-                       .width = 180,
-                       .height = 22,
-                       .text = "Radar simulator",
-                       .font = arial12b,
-                       .fore = WHITE,
-                       .back = ACLRBACK,
-                       .align = ui::Align::centre});
+// Range, rings, trails and orientation: each switch under its separator and title.
+void define_display_switches() {
+  const ui::Font courier{"Courier", 16, true};
   separator_line("lblLine1", 30);
   column_label("lblRang", 40, "RANGE");
-  const ui::Font courier{"Courier", 16, true};
   define_button("cmdRange1", 70, 865, 50, 30, "-", transmitting([] { SETRANGE(1); }), courier);
   define_button("cmdRange2", 70, 935, 50, 30, "+", transmitting([] { SETRANGE(2); }), courier);
   separator_line("lblLine2", 110);
@@ -213,7 +198,7 @@ void define_radar_window() {
   define_button("cmdRing1", 150, 865, 50, 30, "On", transmitting([] { NKD(1); }));
   define_button("cmdRing2", 150, 935, 50, 30, "Off", transmitting([] { NKD(0); }));
   separator_line("lblLine3", 190);
-  column_label("lblEcho", 200, "ECHO TRAILS", arial9);
+  column_label("lblEcho", 200, "ECHO TRAILS", {"Arial", 9});
   define_button("cmdEcho1", 230, 865, 50, 30, "On", transmitting(trails_on));
   define_button("cmdEcho2", 230, 935, 50, 30, "Off", transmitting(CLOSEEXO));
   separator_line("lblLine4", 270);
@@ -221,6 +206,10 @@ void define_radar_window() {
   define_button("cmdOrient1", 310, 840, 50, 30, "North", transmitting([] { SETORIENT(1); }));
   define_button("cmdOrient2", 310, 900, 50, 30, "Course", transmitting([] { SETORIENT(2); }));
   define_button("cmdOrient3", 310, 960, 50, 30, "Head", transmitting([] { SETORIENT(3); }));
+}
+
+// The threshold, set by its spinner in either state, and the alarm's switch.
+void define_zone_alarm() {
   separator_line("lblLine5", 350);
   column_label("lblAlarm", 360, "ZONE ALARM");
   ui::define_label(W, {.name = "lblZoneA",
@@ -229,7 +218,7 @@ void define_radar_window() {
                        .width = 50,
                        .height = 28,
                        .text = " 3.0",
-                       .font = arial14,
+                       .font = {"Arial", 14},
                        .fore = WHITE,
                        .back = ACLRBUT,
                        .align = ui::Align::centre,
@@ -248,6 +237,10 @@ void define_radar_window() {
                          .on_change = [] { zone_spin(); }});
   define_button("cmdZoneOn", 390, 925, 40, 30, "On", transmitting(zone_on));
   define_button("cmdZoneOff", 390, 970, 40, 30, "Off", transmitting(zone_off));
+}
+
+// The knobs, turned through the message filter, and the buttons that show their lines.
+void define_ebl_and_vrm() {
   separator_line("lblLine6", 430);
   ui::define_image(
       W, {.name = "imgEBL", .row = 445, .col = 855, .width = 50, .height = 50, .bitmap = "RU_C"});
@@ -255,6 +248,10 @@ void define_radar_window() {
       W, {.name = "imgVRM", .row = 445, .col = 945, .width = 50, .height = 50, .bitmap = "RU_C"});
   define_button("cmdEBL", 505, 845, 70, 30, "EBL", transmitting(SETEBL));
   define_button("cmdVRM", 505, 935, 70, 30, "VRM", transmitting(SETVRM));
+}
+
+// "Pulse", "Stand-By" and "Power Off", each in its own state, and the call of the panel.
+void define_state_commands() {
   separator_line("lblLine7", 545);
   define_button("cmdStOn", 575, 840, 80, 25, "Pulse", [] {
     if (!LSTART) STARTR();
@@ -263,6 +260,9 @@ void define_radar_window() {
   define_button("cmdPWOff", 610, 885, 80, 25, "Power Off", [] { RELEASERADAR(); });
   define_button("cmdShip", 660, 840, 170, 25, "Control panel by a vessel",
                 transmitting(ship_to_front));
+}
+
+void define_exercise_title() {
   ui::define_label(
       W, {.name = "lblBot2", .row = 700, .col = 825, .width = 200, .height = 1, .back = GREY});
   ui::define_label(W, {.name = "lblExe",
@@ -271,12 +271,57 @@ void define_radar_window() {
                        .width = 190,
                        .height = 50,
                        .text = base::trim(tables::area("EXES").get("EXES_").text()),
-                       .font = arial9,
+                       .font = {"Arial", 9},
                        .fore = WHITE,
                        .transparent = true,
                        .align = ui::Align::centre,
                        .wrap = true});
+}
 
+// The column of radar controls right of the scope, top to bottom.
+void define_control_column() {
+  ui::define_label(W, {.name = "lblTit",
+                       .row = 5,
+                       .col = 835,
+                       .width = 180,
+                       .height = 22,
+                       .text = "Radar simulator",
+                       .font = {"Arial", 12, true},
+                       .fore = WHITE,
+                       .back = ACLRBACK,
+                       .align = ui::Align::centre});
+  define_display_switches();
+  define_zone_alarm();
+  define_ebl_and_vrm();
+  define_state_commands();
+  define_exercise_title();
+}
+
+// The window and its controls. Of two overlapping controls (pictures aside, which lie
+// lowest) the one defined first lies on top, so the order of definition stays as it
+// is, the border last.
+void define_radar_window() {
+  ui::define_window({.name = W,
+                     .title = CNAMEAPP,
+                     .row = 0,
+                     .col = 0,
+                     .width = 1024,
+                     .height = 768,
+                     .back = ACLRBACK,
+                     .topmost = true,
+                     .on_init = [] { PAINTGRAD(0); }});
+  ui::define_hot_key(W, "Alt+F4", [] { RELEASERADAR(); });
+  define_scope_area();
+  ui::define_timer(W, {.name = "TmrRad", .interval_ms = 1000, .on_tick = [] { TIMERRADAR(); }});
+  // The moving marks, above the disc. Standby shows no sweep, no echo and no trail: the
+  // sweep dots wait hidden for "Pulse", the echoes hidden for their placement (an absent
+  // target's never comes), and the trail dots parked below the window until a trail step
+  // brings them in.
+  define_sweep_dots();
+  define_trail_dots();
+  define_echoes();
+  ui::define_timer(W, {.name = "tmrAnt", .interval_ms = 100, .on_tick = [] { ANTENNA(); }});
+  define_control_column();
   ui::define_timer(
       W, {.name = "tmrDU", .interval_ms = 50, .on_tick = [] { TIMERDU(CIMGDU, NINCRDU); }});
   LBLBOX("lblW", 0, 0, 766, 1022, 2, {{128, 128, 128}, {128, 128, 128}});

@@ -131,6 +131,80 @@ std::string answer(const Question& q, bool right) {
   return given;
 }
 
+// The judging cases of the first pass, in the order they run. The question is the nth
+// of those with the pattern; it is opened first, or the options are marked on the
+// question left open. The answer button then records the answer given and shows the
+// verdict in the page's shade, or refuses the answer with a message.
+struct Judging {
+  const char* what;
+  const char* pattern;  // "0100" (odd numbers) or "010" (even ones)
+  int nth;
+  bool opens;
+  std::vector<int> options;
+  int verdict;  // TYPE_OTVET: 2 right, 1 wrong, 0 not taken
+  const char* given;
+  bool (*shade)(QColor);
+  const char* refused;
+};
+const Judging kJudging[] = {
+    // "0100" with option 2: right, shown in blue; on the question opened before.
+    {"right", "0100", 0, false, {2}, 2, "0100", blue, nullptr},
+    // Options 2 and 3: wrong, shown in red.
+    {"wrong", "0100", 1, true, {2, 3}, 1, "0110", red, nullptr},
+    // "010": option 4 alone lies beyond the pattern, so nothing is chosen.
+    {"beyond the pattern", "010", 0, true, {4}, 0, nullptr, nullptr, "Не выбран ответ"},
+    // Options 2 and 4 then: right, the fourth takes no part.
+    {"beyond the pattern and right", "010", 0, false, {2}, 2, "010", blue, nullptr},
+};
+
+// Names the judging case in the log when one of its checks has failed.
+struct CaseNote {
+  const char* what;
+  ~CaseNote() {
+    if (QTest::currentTestFailed()) qInfo("in the judging case: %s", what);
+  }
+};
+
+// Runs a judging case on its question, marked holding the options marked on the question
+// open; the answer recorded goes into given.
+void judge(const Judging& j, const Question& q, std::vector<int>& marked,
+           std::map<int, std::vector<std::string>>& given) {
+  const CaseNote note{j.what};
+  if (j.opens) {
+    click(kWin, "BQ" + q.shown);
+    marked.clear();
+  }
+  for (int o : j.options) {
+    click(kWin, "LOt" + std::to_string(o));
+    QCOMPARE(colour("LOt" + std::to_string(o)), (base::Colour{128, 128, 128}));
+    marked.push_back(o);
+  }
+  // The box's text and title; kept by the poll, which may outlive a failed case.
+  auto box = std::make_shared<std::pair<std::string, std::string>>();
+  if (j.refused)
+    when_open("WinMsg", [box] {
+      *box = {caption("WinMsg", "lblMess"), caption("WinMsg", "LblWin")};
+      click("WinMsg", "But1");
+    });
+  click(kWin, "OtR");
+  QCOMPARE(field(q.number, "TYPE_OTVET").num(), double(j.verdict));
+  if (j.refused) {
+    QCOMPARE(box->first, std::string(j.refused));
+    QCOMPARE(box->second, std::string("Экспресс - тестирование"));
+    QVERIFY(enabled("OtR"));
+    for (int o : marked) QCOMPARE(colour("LOt" + std::to_string(o)), (base::Colour{128, 128, 128}));
+    return;
+  }
+  given[q.number].push_back(j.given);
+  const std::string answer_given = j.given;
+  QCOMPARE(field(q.number, "FACT_ANS").text().substr(0, answer_given.size()), answer_given);
+  QVERIFY(!enabled("BQ" + q.shown));
+  QVERIFY(!enabled("OtR"));
+  QCOMPARE(caption(kWin, "lblNQ"), std::string());
+  for (int o : marked) QCOMPARE(colour("LOt" + std::to_string(o)), (base::Colour{72, 72, 72}));
+  QVERIFY(run_until([&] { return pixels(browser_image(), j.shade) > 300; }, 10000));
+}
+
 struct Place {
   const char* window;
   const char* control;
@@ -234,7 +308,7 @@ class TesterTest : public QObject {
   void passes_judged_and_summed_up() {
     std::map<int, std::vector<std::string>> given;  // question number -> answers
     std::vector<Question> first, second;
-    std::string message, message_title, rez_text, rez_time, rez_time2, rez_text2, rez_places;
+    std::string rez_text, rez_time, rez_time2, rez_text2, rez_places;
     bool timer_during_results = true;
     base::Colour blocked_option{};
     QColor rez_top, rez_bottom, rez_below;
@@ -276,7 +350,7 @@ class TesterTest : public QObject {
       QCOMPARE(colour("LOt3"), (base::Colour{128, 128, 128}));
       QCOMPARE(ABUTOT[2], std::string("1"));
 
-      // "0100" with option 2: right, shown in blue.
+      // The first judging case's question; opening it clears that option.
       const Question& a = odd[0];
       click(kWin, "BQ" + a.shown);
       QCOMPARE(colour("LOt3"), (base::Colour{72, 72, 72}));
@@ -293,48 +367,13 @@ class TesterTest : public QObject {
       QCOMPARE(page_title(), std::string("Тест"));
       QVERIFY(run_until([] { return pixels(browser_image(), dark) > 500; }, 10000));
       QCOMPARE(TEXTQUE.rfind("Вопрос " + std::to_string(a.number) + ": ", 0), std::size_t(0));
-      click(kWin, "LOt2");
-      QCOMPARE(colour("LOt2"), (base::Colour{128, 128, 128}));
-      click(kWin, "OtR");
-      given[a.number].push_back("0100");
-      QCOMPARE(field(a.number, "TYPE_OTVET").num(), 2);
-      QVERIFY(!enabled("BQ" + a.shown));
-      QVERIFY(!enabled("OtR"));
-      QCOMPARE(caption(kWin, "lblNQ"), std::string());
-      QCOMPARE(colour("LOt2"), (base::Colour{72, 72, 72}));
-      QVERIFY(run_until([] { return pixels(browser_image(), blue) > 300; }, 10000));
-
-      // Options 2 and 3: wrong, shown in red.
-      const Question& b = odd[1];
-      click(kWin, "BQ" + b.shown);
-      click(kWin, "LOt2");
-      click(kWin, "LOt3");
-      click(kWin, "OtR");
-      given[b.number].push_back("0110");
-      QCOMPARE(field(b.number, "TYPE_OTVET").num(), 1);
-      QVERIFY(run_until([] { return pixels(browser_image(), red) > 300; }, 10000));
-
-      // "010": option 4 alone lies beyond the pattern, so nothing is chosen.
-      const Question& c = even[0];
-      click(kWin, "BQ" + c.shown);
-      click(kWin, "LOt4");
-      when_open("WinMsg", [&] {
-        message = caption("WinMsg", "lblMess");
-        message_title = caption("WinMsg", "LblWin");
-        click("WinMsg", "But1");
-      });
-      click(kWin, "OtR");
-      QCOMPARE(message, std::string("Не выбран ответ"));
-      QCOMPARE(message_title, std::string("Экспресс - тестирование"));
-      QVERIFY(enabled("OtR"));
-      QCOMPARE(field(c.number, "TYPE_OTVET").num(), 0);
-      QCOMPARE(colour("LOt4"), (base::Colour{128, 128, 128}));
-      // Options 2 and 4: right, the fourth takes no part.
-      click(kWin, "LOt2");
-      click(kWin, "OtR");
-      given[c.number].push_back("010");
-      QCOMPARE(field(c.number, "TYPE_OTVET").num(), 2);
-      QCOMPARE(field(c.number, "FACT_ANS").text().substr(0, 3), std::string("010"));
+      // The judging cases, the first of them on the question open now.
+      std::vector<int> marked;
+      for (const Judging& j : kJudging) {
+        judge(j, (j.pattern == std::string("0100") ? odd : even).at(std::size_t(j.nth)), marked,
+              given);
+        if (QTest::currentTestFailed()) return;
+      }
 
       // An option clicked twice is unselected again.
       click_through_window("LOt1");
@@ -363,9 +402,9 @@ class TesterTest : public QObject {
                  std::size_t(0));
       }
 
-      std::vector<Question> rest;
+      std::vector<Question> rest;  // those not answered yet
       for (const auto& q : first)
-        if (q.number != a.number && q.number != b.number && q.number != c.number) rest.push_back(q);
+        if (!given.count(q.number)) rest.push_back(q);
       // A question answered nine times already keeps its count at 9.
       {
         tables::select("TEST");
