@@ -56,7 +56,8 @@ std::vector<FileEntry> list_files(const std::string& folder, const std::string& 
   std::vector<FileEntry> out;
   DIR* d = ::opendir(folder.c_str());
   if (!d) return out;
-  // "*.*" is every file, as on the system the masks were written for.
+  // "*.*" means every file, a name without a dot too: the exit and the testing empty the
+  // scratch folder with it, and its members ("testd", "mp") have none.
   std::string pattern = mask == "*.*" ? "*" : mask;
   std::string base = folder;
   if (!base.empty() && base.back() != '/') base += '/';
