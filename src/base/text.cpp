@@ -7,23 +7,18 @@
 
 namespace base {
 
-namespace {
+double round_half_away(double units) {
+  // The small nudge absorbs binary representation error of values such as 2.675. It
+  // stays far below half a unit, or large values would round up when they are whole.
+  return std::floor(units + 0.5 + std::min(1e-9 * std::max(1.0, units), 1e-3));
+}
 
-// A whole number with leading zeros to the width.
-std::string digits(long long value, int width) {
+std::string zero_padded(long long value, int width) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   std::string s(buf, end);
   if (int(s.size()) < width) s.insert(0, width - s.size(), '0');
   return s;
-}
-
-}  // namespace
-
-double round_half_away(double units) {
-  // The small nudge absorbs binary representation error of values such as 2.675. It
-  // stays far below half a unit, or large values would round up when they are whole.
-  return std::floor(units + 0.5 + std::min(1e-9 * std::max(1.0, units), 1e-3));
 }
 
 std::string number_to_text(double value, int width, int decimals, bool strip_zeros) {
@@ -164,7 +159,8 @@ std::vector<std::string> text_lines(std::string_view s) {
 std::string seconds_to_clock(long long seconds) {
   long long t = seconds % 86400;
   if (t < 0) t += 86400;
-  return digits(t / 3600, 2) + ":" + digits(t / 60 % 60, 2) + ":" + digits(t % 60, 2);
+  return zero_padded(t / 3600, 2) + ":" + zero_padded(t / 60 % 60, 2) + ":" +
+         zero_padded(t % 60, 2);
 }
 
 namespace {
@@ -187,7 +183,7 @@ std::string date_text(long long epoch_seconds) {
   auto put = [&](const char* key, int value, int width) {
     auto at = out.find(key);
     if (at == std::string::npos) return;
-    out.replace(at, std::strlen(key), digits(value, width));
+    out.replace(at, std::strlen(key), zero_padded(value, width));
   };
   put("yyyy", tm.tm_year + 1900, 4);
   put("dd", tm.tm_mday, 2);
@@ -214,6 +210,12 @@ std::string text_left(std::string_view utf8, std::size_t n) {
   for (; at < utf8.size(); ++at)
     if (!continues(utf8[at]) && seen++ == n) break;
   return std::string(utf8.substr(0, at));
+}
+
+std::string text_left_bytes(std::string_view utf8, std::size_t n) {
+  if (utf8.size() <= n) return std::string(utf8);
+  while (n > 0 && continues(utf8[n])) --n;
+  return std::string(utf8.substr(0, n));
 }
 
 std::string char_text(char32_t code) {

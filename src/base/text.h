@@ -52,10 +52,15 @@ void set_date_format(std::string_view format);
 std::string date_format();
 std::string date_text(long long epoch_seconds);
 
+// A whole number with zeros in front up to the width.
+std::string zero_padded(long long value, int width);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t text_length(std::string_view utf8);
 // The first n characters of a UTF-8 text (all of it when it is shorter).
 std::string text_left(std::string_view utf8, std::size_t n);
+// The longest beginning of a UTF-8 text of at most n bytes that ends between characters.
+std::string text_left_bytes(std::string_view utf8, std::size_t n);
 // The UTF-8 form of one character.
 std::string char_text(char32_t code);
 

@@ -249,11 +249,7 @@ void CLOSEPLANSH() {
 }
 
 std::string SEC2TIME5(long long seconds) {
-  auto two = [](long long n) {
-    std::string s = std::to_string(n);
-    if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
-    return s.substr(0, 2);
-  };
+  auto two = [](long long n) { return base::zero_padded(n, 2).substr(0, 2); };
   const long long rest = seconds % 3600;
   return two(seconds / 3600) + ":" + two(rest / 60) + ":" + two(rest % 60);
 }

@@ -84,10 +84,7 @@ std::string log_stem(const std::string& name) {
 // name; never inside a character.
 std::string fitted_stem(const std::string& stem, const std::string& suffix) {
   const std::size_t most = ui::longest_file_name(PATHSTD);
-  if (stem.size() + suffix.size() <= most) return stem;
-  std::size_t cut = most > suffix.size() ? most - suffix.size() : 0;
-  while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-  return stem.substr(0, cut);
+  return base::text_left_bytes(stem, most > suffix.size() ? most - suffix.size() : 0);
 }
 
 // Anything at the path, a dangling link included, keeps the name taken.
@@ -229,9 +226,9 @@ void create_log() {
   const std::string stem = log_stem(CFIO);
   std::string path;
   for (int n = 1;; ++n) {
-    std::string number = std::to_string(n);
-    if (number.size() < 2) number = "0" + number;
-    const std::string suffix = "_" + number + ".mvr";
+    // Appended, not "_" + number: GCC 12 at -O3 sees a false overlap in the latter.
+    std::string suffix = "_";
+    suffix += base::zero_padded(n, 2) + ".mvr";
     path = PATHSTD + fitted_stem(stem, suffix) + suffix;
     if (!name_taken(path)) break;
   }

@@ -92,6 +92,22 @@ TEST(Text, LeftCutsWholeCharacters) {
     EXPECT_EQ(base::text_left(c.text, c.n), c.left) << c.text << " " << c.n;
 }
 
+TEST(Text, LeftBytesEndBetweenCharacters) {
+  const struct {
+    const char* text;
+    std::size_t n;
+    const char* left;
+  } cases[] = {
+      {"Жук", 6, "Жук"}, {"Жук", 5, "Жу"}, {"Жук", 3, "Ж"}, {"Жук", 1, ""},
+      {"a€b", 3, "a"},   {"a€b", 4, "a€"}, {"abc", 0, ""},  {"", 4, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(base::text_left_bytes(c.text, c.n), c.left) << c.text << " " << c.n;
+  EXPECT_EQ(base::zero_padded(7, 2), "07");
+  EXPECT_EQ(base::zero_padded(123, 2), "123");
+  EXPECT_EQ(base::zero_padded(2026, 4), "2026");
+}
+
 TEST(Text, CharTextIsTheUtf8FormOfOneCharacter) {
   const struct {
     char32_t code;
