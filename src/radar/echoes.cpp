@@ -46,12 +46,6 @@ double element(int number) {
 void set_element(int element, double value) {
   AMAN[element - 1] = base::Value(value);
 }
-double target_element(int target, TargetField f) {
-  return element(target_field(target, f));
-}
-void set_target_element(int target, TargetField f, double value) {
-  set_element(target_field(target, f), value);
-}
 
 bool present(int target) {
   return target >= 1 && target <= static_cast<int>(ALCEL.size()) && ALCEL[target - 1];
@@ -79,7 +73,8 @@ base::Colour dot_colour(int dot) {
 // distance; Course up and Head up stand it at its bearing relative to the own course.
 base::Array display_point(int target, double bearing, double distance) {
   if (CORIENT == "North")
-    return {target_element(target, TargetField::row), target_element(target, TargetField::column)};
+    return {target_element(target, TargetField::row).num(),
+            target_element(target, TargetField::column).num()};
   return VEKTOR(ROWCENT, COLCENT, bearing - element(2), distance, M);
 }
 
@@ -92,8 +87,8 @@ void show_echo(int target, double bearing, double distance, bool visible) {
 }  // namespace
 
 base::Array PELDIST(int target) {
-  const double row = target_element(target, TargetField::row);
-  const double col = target_element(target, TargetField::column);
+  const double row = target_element(target, TargetField::row).num();
+  const double col = target_element(target, TargetField::column).num();
   const double dr = ROWCENT - row, dc = COLCENT - col;
   return {VectorBearing(ROWCENT, COLCENT, row, col), divide(std::sqrt(dr * dr + dc * dc), M)};
 }
@@ -117,14 +112,15 @@ void INITCEL(int target) {
   ui::CallFrame frame("INITCEL");
   // Only present targets are placed: an absent one would sit on the own ship.
   if (!present(target)) return;
-  const base::Array point = VEKTOR(ROWCENT, COLCENT, target_element(target, TargetField::bearing),
-                                   target_element(target, TargetField::distance), M);
-  const base::Array rel = TREUG(target_element(target, TargetField::course),
-                                target_element(target, TargetField::speed));
-  set_target_element(target, TargetField::relative_course, rel[0].num());
-  set_target_element(target, TargetField::relative_speed, rel[1].num());
-  set_target_element(target, TargetField::row, point[0].num());
-  set_target_element(target, TargetField::column, point[1].num());
+  const base::Array point =
+      VEKTOR(ROWCENT, COLCENT, target_element(target, TargetField::bearing).num(),
+             target_element(target, TargetField::distance).num(), M);
+  const base::Array rel = TREUG(target_element(target, TargetField::course).num(),
+                                target_element(target, TargetField::speed).num());
+  target_element(target, TargetField::relative_course) = rel[0].num();
+  target_element(target, TargetField::relative_speed) = rel[1].num();
+  target_element(target, TargetField::row) = point[0].num();
+  target_element(target, TargetField::column) = point[1].num();
   const base::Array pd = PELDIST(target);
   const double distance = pd[1].num();
   show_echo(target, pd[0].num(), distance, below(distance, NDAL));
@@ -133,20 +129,20 @@ void INITCEL(int target) {
 void MOVECEL(int target) {
   ui::CallFrame frame("MOVECEL");
   if (!present(target)) return;
-  const base::Array rel = TREUG(target_element(target, TargetField::course),
-                                target_element(target, TargetField::speed));
-  set_target_element(target, TargetField::relative_course, rel[0].num());
-  set_target_element(target, TargetField::relative_speed, rel[1].num());
+  const base::Array rel = TREUG(target_element(target, TargetField::course).num(),
+                                target_element(target, TargetField::speed).num());
+  target_element(target, TargetField::relative_course) = rel[0].num();
+  target_element(target, TargetField::relative_speed) = rel[1].num();
   // Six seconds are 1/600 hour.
-  const base::Array point =
-      VEKTOR(target_element(target, TargetField::row), target_element(target, TargetField::column),
-             rel[0].num(), rel[1].num() / 600, M);
-  set_target_element(target, TargetField::row, point[0].num());
-  set_target_element(target, TargetField::column, point[1].num());
+  const base::Array point = VEKTOR(target_element(target, TargetField::row).num(),
+                                   target_element(target, TargetField::column).num(), rel[0].num(),
+                                   rel[1].num() / 600, M);
+  target_element(target, TargetField::row) = point[0].num();
+  target_element(target, TargetField::column) = point[1].num();
   const base::Array pd = PELDIST(target);
   const double bearing = pd[0].num(), distance = pd[1].num();
-  set_target_element(target, TargetField::bearing, bearing);
-  set_target_element(target, TargetField::distance, distance);
+  target_element(target, TargetField::bearing) = bearing;
+  target_element(target, TargetField::distance) = distance;
 
   if (LZONEALARM) {
     const double zone =

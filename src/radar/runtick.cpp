@@ -31,11 +31,6 @@ const int kEndSeconds = 3600;
 // belongs to is still the one in progress.
 int logs_created = 0;
 
-// Target k's field f in the manoeuvre record.
-base::Value& target_element(int k, TargetField f) {
-  return AMAN[static_cast<std::size_t>(target_field(k, f) - 1)];
-}
-
 void set_caption(const std::string& control, const std::string& text) {
   ui::set_property(kWindow, control, "Caption", text);
 }

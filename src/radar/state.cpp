@@ -76,4 +76,8 @@ void radar_state(const std::string& exercise, const std::string& trainee) {
   MAIHANDLE.clear();
 }
 
+base::Value& target_element(int k, shell::TargetField f) {
+  return AMAN[static_cast<std::size_t>(shell::target_field(k, f) - 1)];
+}
+
 }  // namespace radar

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "shell/logformat.h"
 
 namespace radar {
 
@@ -44,6 +45,9 @@ extern bool LSETCURS;                     // the own ship is turning
 extern bool LSETCURS1;                    // heading line or Course-up scale to redraw
 extern bool LSETV;                        // the own speed is changing
 extern std::string MAIHANDLE;             // the radar window: target of immediate drawing
+
+// Target k's field f in the manoeuvre record AMAN.
+base::Value& target_element(int k, shell::TargetField f);
 
 // Colours of the section.
 inline const Colour ACLRBACK{0, 0, 0};
