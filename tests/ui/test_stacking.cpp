@@ -19,9 +19,10 @@ namespace {
 std::string g_clicked;
 std::string g_active_at_press;  // the active window as the press's own action saw it
 
-// A window whose whole surface is one label that records the click.
+// A window whose whole surface is one label that records the click, unless told to be
+// bare: a label defined first lies over every control defined after it.
 void window_at(const char* name, int col, int row, bool topmost, bool modal = false,
-               bool main = false) {
+               bool main = false, bool surface = true) {
   ui::WindowSpec spec;
   spec.name = name;
   spec.col = col;
@@ -32,6 +33,7 @@ void window_at(const char* name, int col, int row, bool topmost, bool modal = fa
   spec.modal = modal;
   spec.main = main;
   ui::define_window(spec);
+  if (!surface) return;
   ui::LabelSpec l;
   l.name = "lblSurface";
   l.width = 200;
@@ -162,7 +164,7 @@ class StackingTest : public QObject {
   // A real press on a drop-down of a topmost window that is not yet active opens its list
   // below the field, in front, and a press on a line of it chooses that line.
   void a_real_press_drops_the_list_and_a_press_on_a_line_chooses_it() {
-    window_at("WinPlain", 100, 100, true);
+    window_at("WinPlain", 100, 100, true, false, false, false);
     int changed = 0;
     ui::DropDownSpec spec;
     spec.name = "cboList";
