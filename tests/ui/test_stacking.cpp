@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 
 #include "../qtest_text.h"
@@ -15,6 +16,10 @@
 #include "ui/testing.h"
 
 namespace {
+
+// Some case of the run failed. The last case ends the process by releasing the main
+// window, with exit code 0, so the failure must end it with another.
+bool g_failed = false;
 
 std::string g_clicked;
 std::string g_active_at_press;  // the active window as the press's own action saw it
@@ -89,9 +94,13 @@ class StackingTest : public QObject {
     int argc = 0;
     ui::toolkit_init(argc, nullptr);
     QVERIFY2(qgetenv("QT_QPA_PLATFORM") == "xcb", "runs on a real X server");
+    ui::add_shutdown_action([] {
+      if (g_failed) std::_Exit(1);
+    });
   }
 
   void cleanup() {
+    g_failed = g_failed || QTest::currentTestFailed();
     for (const char* w : {"WinTop", "WinPlain", "WinBox", "WinOwner"}) ui::release_window(w);
   }
 
