@@ -247,6 +247,9 @@ void bring_to_front(QWidget* top_level);
 void activate(QWidget* top_level);
 // An activation the platform reported.
 void note_activation(QWidget* top_level);
+// Activates the window in front of those shown: what takes the keys when the active
+// window goes, as a window manager hands them back to the window a box was over.
+void activate_front_window();
 // The active top-level: the one activated last while it is shown, else the platform's.
 QWidget* active_top_level();
 // The program's shown top-levels as the layer stacked them, bottom to top.

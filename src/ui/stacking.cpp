@@ -74,6 +74,15 @@ void activate(QWidget* w) {
   w->activateWindow();
 }
 
+void activate_front_window() {
+  const auto& z = order();
+  for (auto it = z.rbegin(); it != z.rend(); ++it)
+    if (*it && (*it)->isVisible()) {
+      activate(*it);
+      return;
+    }
+}
+
 void note_activation(QWidget* w) {
   if (stacked_kind(w) && w->isVisible()) activated() = w;
 }

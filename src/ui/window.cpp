@@ -343,7 +343,9 @@ void release_one(Window* w) {
   if (w->spec.on_release) run_action(w->name(), "", w->spec.on_release);
   Registry::get().remove(w);
   for (auto& c : w->controls()) c->shutdown();
+  const bool had_keys = active_top_level() == w;
   w->hide();
+  if (had_keys) activate_front_window();
   if (w->loop) w->loop->quit();
   w->deleteLater();
 }

@@ -154,6 +154,25 @@ class StackingTest : public QObject {
     QVERIFY(ui::window_exists("WinTop"));
   }
 
+  // When the active window goes, the keys go to the window in front of those left, as a
+  // window manager gives them back to the window a box was over.
+  void a_released_window_hands_the_keys_to_the_window_in_front() {
+    window_at("WinPlain", 100, 100, false);
+    window_at("WinTop", 400, 100, true);
+    window_at("WinBox", 250, 150, false, true);
+    show("WinPlain");
+    show("WinTop");
+    show("WinBox");
+    QTRY_COMPARE(ui::active_window(), std::string("WinBox"));
+    // A bare X server would give the keys to the window under the pointer.
+    QVERIFY(QProcess::execute("xdotool", {"mousemove", "150", "150"}) == 0);
+    ui::release_window("WinBox");
+    QCOMPARE(ui::active_window(), std::string("WinTop"));
+    QVERIFY(real_keys("alt+F4"));
+    QTRY_VERIFY(!ui::window_exists("WinTop"));
+    QVERIFY(ui::window_exists("WinPlain"));
+  }
+
   // A modal box keeps the keys: a press on a window it blocks activates nothing.
   void a_press_on_a_window_blocked_by_a_modal_box_leaves_the_box_active() {
     window_at("WinPlain", 100, 100, false);
