@@ -1,5 +1,7 @@
 #include "app/start.h"
 
+#include <filesystem>
+
 #include "analysis/analysis.h"
 #include "base/text.h"
 #include "board/board.h"
@@ -19,9 +21,43 @@ using namespace shell;
 
 namespace {
 
-// Makes a folder current, creating it when it cannot be made current.
-void ensure_folder(const std::string& folder) {
-  if (ui::change_folder(folder) != 0) ui::make_folder(folder);
+// Makes a folder current, creating it when it cannot be made current. Empty when the
+// folder is there; else what the user is told: the folder and the system's reason.
+std::string ensure_folder(const std::string& folder) {
+  if (ui::change_folder(folder) == 0) return {};
+  std::string why;
+  if (ui::make_folder(folder, &why)) return {};
+  // One that exists but cannot be entered meets its failures where it is used.
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return {};
+  return "Не удаётся создать папку " + folder + ":\r\n" + why;
+}
+
+// The scratch folder private to the user; without one the program cannot run: the stop
+// box says why, and the program ends.
+void make_scratch_folder() {
+  const std::string root = ui::temp_folder();
+  const std::string stem = "rdr-" + ui::user_id_text();
+  PATHTMP = root + "/" + stem + "/";
+  std::string unmade;
+  if (ui::change_folder(PATHTMP) != 0) ui::make_private_folder(PATHTMP, &unmade);
+  if (ui::private_folder_usable(PATHTMP)) return;
+  std::string why;
+  const std::string fresh = ui::make_unique_private_folder(root, stem, &why);
+  if (!fresh.empty()) {
+    PATHTMP = fresh + "/";
+    return;
+  }
+  // Exit empties the scratch folder: in a folder that is not the user's own that would
+  // delete someone else's files.
+  const std::string fault = ui::private_folder_fault(PATHTMP);
+  const std::string text =
+      fault.empty() ? "Временная папка " + PATHTMP +
+                          " не может быть создана: " + (unmade.empty() ? why : unmade) + "."
+                    : "Временная папка " + PATHTMP + " не может быть использована: " + fault +
+                          ", а новую создать не удалось (" + why + ").";
+  ui::stop_message_box(CNAMEAPP, text + "\nРабота программы завершена.");
+  ui::end_process(0);
 }
 
 // The desktop's program for help files, else the viewer the program is installed with;
@@ -43,6 +79,11 @@ void MAIN() {
     ui::stop_message_box("Stop", "Программа уже запущена");
     ui::end_process(0);
   }
+  // What the start could not do but the program can run without, told once it shows.
+  std::string troubles;
+  const auto tell = [&troubles](const std::string& text) {
+    if (!text.empty()) troubles += (troubles.empty() ? "" : "\r\n") + text;
+  };
 
   CNAMEAPP = "Orvex";
   CCOPY = "© 2026 Orvex";
@@ -50,29 +91,9 @@ void MAIN() {
   if (PATHAPP == "/") PATHAPP = "";
 
   PATHSTD = PATHAPP + "/MVR/";
-  ensure_folder(PATHSTD);
   PATHEXERC = PATHAPP + "/EXERCISE/";
-  ensure_folder(PATHEXERC);
-
-  // The scratch folder is private to the user; a foreign or linked one is never used.
-  std::string root = ui::temp_folder();
-  PATHTMP = root + "/rdr-" + ui::user_id_text() + "/";
-  if (ui::change_folder(PATHTMP) != 0) ui::make_private_folder(PATHTMP);
-  if (!ui::private_folder_usable(PATHTMP)) {
-    std::string why;
-    std::string fresh = ui::make_unique_private_folder(root, "rdr-" + ui::user_id_text(), &why);
-    std::string fault = ui::private_folder_fault(PATHTMP);
-    if (!fresh.empty()) {
-      PATHTMP = fresh + "/";
-    } else if (!fault.empty()) {
-      // Exit empties the scratch folder: in a folder that is not the user's own that
-      // would delete someone else's files.
-      ui::stop_message_box(
-          CNAMEAPP, "Временная папка " + PATHTMP + " не может быть использована: " + fault +
-                        ", а новую создать не удалось (" + why + ").\nРабота программы завершена.");
-      ui::end_process(0);
-    }
-  }
+  for (const std::string& folder : {PATHSTD, PATHEXERC}) tell(ensure_folder(folder));
+  make_scratch_folder();
   ui::change_folder(PATHAPP.empty() ? "/" : PATHAPP);
 
   set_run_look();
@@ -87,7 +108,10 @@ void MAIN() {
   win.back = {0, 0, 255};
   win.icon = "MAIN";
   win.main = true;
-  win.on_init = [] { ui::rounded_window_region("WinSpl", 0, 0, 520, 220, 20, 20); };
+  win.on_init = [troubles] {
+    ui::rounded_window_region("WinSpl", 0, 0, 520, 220, 20, 20);
+    if (!troubles.empty()) MSG2(CNAMEAPP, troubles);
+  };
   ui::define_window(win);
 
   ui::define_image(

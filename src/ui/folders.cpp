@@ -9,6 +9,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "base/text.h"
 #include "ui/system.h"
@@ -48,14 +50,20 @@ std::string current_folder() {
   return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
-void make_folder(const std::string& folder) {
-  ::mkdir(folder.c_str(), 0755);
+bool make_folder(const std::string& folder, std::string* why) {
+  if (::mkdir(folder.c_str(), 0755) == 0) return true;
+  if (why) *why = std::strerror(errno);
+  return false;
 }
 
-std::vector<FileEntry> list_files(const std::string& folder, const std::string& mask) {
+std::vector<FileEntry> list_files(const std::string& folder, const std::string& mask,
+                                  std::string* why) {
   std::vector<FileEntry> out;
   DIR* d = ::opendir(folder.c_str());
-  if (!d) return out;
+  if (!d) {
+    if (why) *why = std::strerror(errno);
+    return out;
+  }
   // "*.*" means every file, a name without a dot too: the exit and the testing empty the
   // scratch folder with it, and its members ("testd", "mp") have none.
   std::string pattern = mask == "*.*" ? "*" : mask;

@@ -38,8 +38,10 @@ std::string private_folder_fault(const std::string& folder) {
   return {};
 }
 
-void make_private_folder(const std::string& folder) {
-  ::mkdir(folder.c_str(), 0700);
+bool make_private_folder(const std::string& folder, std::string* why) {
+  if (::mkdir(folder.c_str(), 0700) == 0) return true;
+  if (why) *why = std::strerror(errno);
+  return false;
 }
 
 std::string make_unique_private_folder(const std::string& parent, const std::string& stem,

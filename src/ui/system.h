@@ -61,15 +61,18 @@ std::string executable_folder();
 std::string temp_folder();  // the user's scratch root: TMPDIR or /tmp, no trailing "/"
 int change_folder(const std::string& folder);  // 0 when it became the current folder
 std::string current_folder();
-void make_folder(const std::string& folder);
+// Makes one folder; false, with the system's reason in why, when it cannot.
+bool make_folder(const std::string& folder, std::string* why = nullptr);
 struct FileEntry {
   std::string name;
   std::int64_t size = 0;
   std::int64_t mtime = 0;  // seconds since the epoch
 };
 // Plain files of a folder that match the mask, in case-insensitive name order (Latin and
-// Cyrillic letters alike).
-std::vector<FileEntry> list_files(const std::string& folder, const std::string& mask);
+// Cyrillic letters alike). A folder that cannot be read lists nothing, with the system's
+// reason in why.
+std::vector<FileEntry> list_files(const std::string& folder, const std::string& mask,
+                                  std::string* why = nullptr);
 bool delete_file(const std::string& path);
 std::int64_t file_size(const std::string& path);
 std::string file_name_without_folder(const std::string& path);
@@ -93,7 +96,8 @@ bool private_folder_usable(const std::string& folder);
 // Why an existing folder of that name is not such a folder (in Russian, for the user);
 // empty when it is one or does not exist.
 std::string private_folder_fault(const std::string& folder);
-void make_private_folder(const std::string& folder);
+// Makes the folder with mode 0700; false, with the system's reason in why, when it cannot.
+bool make_private_folder(const std::string& folder, std::string* why = nullptr);
 // A fresh private folder "<parent>/<stem>-XXXXXX"; empty (with the system's reason in
 // why) when none can be made.
 std::string make_unique_private_folder(const std::string& parent, const std::string& stem,

@@ -9,12 +9,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -268,14 +273,69 @@ void answer_message_box() {
   poll->start(5);
 }
 
+// Reports the message box's text once it shows, closes it, then exits the program; a
+// box that never comes ends the child with its own code.
+void answer_message_box_then_exit() {
+  QTimer::singleShot(20000, [] {
+    std::fprintf(stderr, "no message box\n");
+    _exit(80);
+  });
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    if (!ui::window_exists("WinMsg")) return;
+    poll->stop();
+    std::string text = ui::get_property("WinMsg", "lblMess", "Caption").text();
+    std::fprintf(stderr, "message [%s]\n", text.c_str());
+    ui::release_window("WinMsg");
+    QTimer::singleShot(0, [] { ui::run_guarded([] { click("TitbtnC"); }); });
+  });
+  poll->start(5);
+}
+
+TEST(StartWindow, ScratchFolderUnderAMissingParentStopsTheProgram) {
+  Site site("no-tmp-parent");
+  const fs::path missing = site.root / "gone" / "tmp";
+  setenv("TMPDIR", missing.c_str(), 1);
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            CHILD_CHECK(!ui::window_exists("WinSpl"));
+                            answer_stop_box("Orvex");
+                          }),
+              ::testing::ExitedWithCode(0),
+              "box \\[Orvex\\] \\[Временная папка " + (missing / "rdr-").string() +
+                  std::to_string(getuid()) + "/ не может быть создана: " + std::strerror(ENOENT) +
+                  ".\nРабота программы завершена.\\]");
+  EXPECT_FALSE(fs::exists(site.root / "gone"));
+}
+
+TEST(StartWindow, FoldersThatCannotBeMadeAreToldOnceAndTheProgramRuns) {
+  Site site("unmade");
+  touch(site.app / "MVR");  // a file where the folder would be
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            CHILD_CHECK(ui::window_exists("WinSpl"));
+                            answer_message_box_then_exit();
+                          }),
+              ::testing::ExitedWithCode(0),
+              "message \\[Не удаётся создать папку " + site.app.string() + "/MVR/:\r\n" +
+                  std::strerror(EEXIST) + "\\]");
+  EXPECT_TRUE(fs::is_directory(site.app / "EXERCISE"));
+}
+
 TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
+  const std::string no_program =
+      "нет программы для файлов application/vnd.ms-htmlhelp:\r\nрабочий стол её не назначил, а "
+      "xchm не установлен";
   struct Case {
     const char* what;
     bool with_file;
-    const char* reason;
+    const char* opener;  // the desktop's opener, a script; none: the desktop has none
+    std::string reason;
   } cases[] = {
-      {"no help file", false, "файл [^]]*/Orvex.chm не найден"},
-      {"no program for it", true, "нет программы для файлов application/vnd.ms-htmlhelp"},
+      {"no help file", false, nullptr, "файл [^]]*/Orvex.chm не найден"},
+      {"no program for it", true, nullptr, no_program},
+      // The desktop names a program but its opener fails: as if there were none.
+      {"an opener that fails", true, "exit 1", no_program},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
