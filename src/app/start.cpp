@@ -84,6 +84,8 @@ void MAIN() {
   const auto tell = [&troubles](const std::string& text) {
     if (!text.empty()) troubles += (troubles.empty() ? "" : "\r\n") + text;
   };
+  const std::string unlocked = ui::instance_lock_fault();
+  if (!unlocked.empty()) tell("Не удаётся проверить, не запущена ли программа уже:\r\n" + unlocked);
 
   CNAMEAPP = "Orvex";
   CCOPY = "© 2026 Orvex";

@@ -89,6 +89,9 @@ bool write_whole_file(const std::string& path, std::string_view bytes,
 
 // True when the instance lock of this executable was held by another process.
 bool instance_already_running();
+// Why the lock could not be taken, so that a second start could not be told (the file
+// or folder and the system's reason); empty when it was taken or is held by another.
+std::string instance_lock_fault();
 
 // The scratch folder must be a real folder of this user, mode 0700: a symbolic link
 // or someone else's folder of that name is never written into.

@@ -54,6 +54,8 @@ struct Site {
     tmp = root / "tmp";
     fs::create_directories(app);
     fs::create_directories(tmp);
+    // Private, as a session's runtime folder is: the instance lock goes there.
+    fs::permissions(tmp, fs::perms::owner_all, fs::perm_options::replace);
     scratch = tmp / ("rdr-" + std::to_string(getuid()));
     setenv("TMPDIR", tmp.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", tmp.c_str(), 1);
@@ -389,6 +391,52 @@ TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
                           }),
               ::testing::ExitedWithCode(0), "");
   ::close(fd);
+}
+
+TEST(StartWindow, TheInstanceLockIsTheUsersWhateverTheTemporaryFolder) {
+  Site site("lock-tmpdir");
+  unsetenv("XDG_RUNTIME_DIR");
+  const fs::path lock = ui::testing::instance_lock_path(site.exe());
+  const fs::path folder = "/tmp/orvex-" + std::to_string(getuid());
+  ASSERT_EQ(lock.parent_path(), folder);
+  const struct stat st = [&] {
+    struct stat s {};
+    ::lstat(folder.c_str(), &s);
+    return s;
+  }();
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_uid, getuid());
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  // The same program started with another temporary folder still finds it running.
+  const fs::path other = site.root / "other-tmp";
+  fs::create_directories(other);
+  setenv("TMPDIR", other.c_str(), 1);
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            CHILD_CHECK(!ui::window_exists("WinSpl"));
+                            answer_stop_box("Stop");
+                          }),
+              ::testing::ExitedWithCode(0), "box \\[Stop\\] \\[Программа уже запущена\\]");
+  ::close(fd);
+  fs::remove(lock);
+}
+
+TEST(StartWindow, ALockFileThatCannotBeOpenedIsToldAndTheProgramRuns) {
+  Site site("lock-unopened");
+  const fs::path lock = ui::testing::instance_lock_path(site.exe());
+  ASSERT_EQ(lock.parent_path(), site.tmp);
+  fs::create_directories(lock);  // a folder where the lock file would be
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            CHILD_CHECK(ui::window_exists("WinSpl"));
+                            answer_message_box_then_exit();
+                          }),
+              ::testing::ExitedWithCode(0),
+              "message \\[Не удаётся проверить, не запущена ли программа уже:\r\nфайл " +
+                  lock.string() + ": " + std::strerror(EISDIR) + "\\]");
 }
 
 TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
