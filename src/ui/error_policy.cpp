@@ -39,9 +39,32 @@ void write_all(int fd, const char* s) {
   }
 }
 
-// An unrecoverable failure of the layer: append a report beside the executable.
-extern "C" void fatal_signal(int sig) {
-  int fd = ::open(g_error_log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+// The signals the report is made for, with their names fixed here: the handler may call
+// nothing that allocates, locks or reads the locale.
+struct SignalName {
+  int sig;
+  const char* name;
+};
+constexpr SignalName kReportedSignals[] = {{SIGSEGV, "SIGSEGV"},
+                                           {SIGBUS, "SIGBUS"},
+                                           {SIGFPE, "SIGFPE"},
+                                           {SIGILL, "SIGILL"},
+                                           {SIGABRT, "SIGABRT"}};
+
+const char* signal_name(int sig) {
+  for (const SignalName& s : kReportedSignals)
+    if (s.sig == sig) return s.name;
+  return "?";
+}
+
+}  // namespace
+
+namespace detail {
+
+// An unrecoverable failure of the layer: append a report beside the executable, with
+// async-signal-safe calls only.
+void fatal_signal(int sig) {
+  int fd = ::open(g_error_log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd >= 0) {
     char num[32];
     int v = sig, i = 30;
@@ -53,7 +76,7 @@ extern "C" void fatal_signal(int sig) {
     write_all(fd, "Orvex: internal error, signal ");
     write_all(fd, num + i + 1);
     write_all(fd, " (");
-    write_all(fd, strsignal(sig));
+    write_all(fd, signal_name(sig));
     write_all(fd, ")\n");
     for (const char* f : g_frames) {
       write_all(fd, "  in ");
@@ -65,7 +88,9 @@ extern "C" void fatal_signal(int sig) {
   _exit(1);
 }
 
-}  // namespace
+}  // namespace detail
+
+namespace {}  // namespace
 
 namespace testing {
 void fail_on_program_error() {
@@ -76,7 +101,7 @@ void fail_on_program_error() {
 namespace detail {
 void install_fatal_signal_report(const std::string& log) {
   std::snprintf(g_error_log, sizeof g_error_log, "%s", log.c_str());
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, fatal_signal);
+  for (const SignalName& s : kReportedSignals) std::signal(s.sig, fatal_signal);
 }
 }  // namespace detail
 

@@ -261,6 +261,7 @@ void run_alt_f4(Window* w);
 // this executable holds it).
 void install_event_filter();
 void install_fatal_signal_report(const std::string& log);
+void fatal_signal(int sig);  // the handler of the signals reported
 bool take_instance_lock();
 
 }  // namespace ui::detail

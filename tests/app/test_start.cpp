@@ -507,13 +507,22 @@ TEST(Guard, ErrorInAnActionShowsProgramErrorOnceAndEndsWithZero) {
 }
 
 TEST(Guard, FatalSignalAppendsToErrorLogAndEndsWithOne) {
-  Site site("fatal");
-  std::ofstream(site.app / "error.log") << "earlier report\n";
-  EXPECT_EXIT(run_program(site, [] { std::raise(SIGSEGV); }), ::testing::ExitedWithCode(1), "");
-  std::ifstream log(site.app / "error.log");
-  std::string text((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_EQ(text.rfind("earlier report\n", 0), 0u);
-  EXPECT_NE(text.find("signal 11"), std::string::npos) << text;
+  // The report names the signal the same way whatever the locale.
+  for (const char* locale : {"C.UTF-8", testutil::kRussianLocale}) {
+    SCOPED_TRACE(locale);
+    Site site("fatal");
+    std::ofstream(site.app / "error.log") << "earlier report\n";
+    EXPECT_EXIT(run_program(site,
+                            [locale] {
+                              CHILD_CHECK(std::setlocale(LC_ALL, locale) != nullptr);
+                              std::raise(SIGSEGV);
+                            }),
+                ::testing::ExitedWithCode(1), "");
+    std::ifstream log(site.app / "error.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(text.rfind("earlier report\n", 0), 0u);
+    EXPECT_NE(text.find("Orvex: internal error, signal 11 (SIGSEGV)\n"), std::string::npos) << text;
+  }
 }
 
 }  // namespace
