@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <csignal>
+
 #include "ui/internal.h"
 #include "ui/system.h"
 
@@ -22,6 +24,9 @@ void toolkit_init(int& argc, char** argv) {
 bool toolkit_startup(int& argc, char** argv) {
   toolkit_init(argc, argv);
   install_fatal_signal_report(executable_folder() + "/error.log");
+  // A file at the size limit fails its write with EFBIG, as a full disk fails with
+  // ENOSPC, and the program says so, rather than ending at once.
+  std::signal(SIGXFSZ, SIG_IGN);
   return take_instance_lock();
 }
 

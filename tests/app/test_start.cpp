@@ -506,6 +506,26 @@ TEST(Guard, ErrorInAnActionShowsProgramErrorOnceAndEndsWithZero) {
               "box \\[Program Error\\] \\[Файл не найден[^]]*LOADDATA[^]]*STARTRAZDEL");
 }
 
+TEST(Guard, AFileAtItsSizeLimitFailsItsWriteAndTheProgramGoesOn) {
+  Site site("fsize");
+  const fs::path file = site.root / "big";
+  EXPECT_EXIT(run_program(site,
+                          [file] {
+                            struct rlimit small = {100, RLIM_INFINITY};
+                            CHILD_CHECK(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+                            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0600);
+                            CHILD_CHECK(fd >= 0);
+                            const std::string bytes(200, 'x');
+                            CHILD_CHECK(::write(fd, bytes.data(), bytes.size()) == 100);
+                            errno = 0;
+                            CHILD_CHECK(::write(fd, bytes.data(), bytes.size()) == -1);
+                            CHILD_CHECK(errno == EFBIG);
+                            ::close(fd);
+                            click("TitbtnC");
+                          }),
+              ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Guard, FatalSignalAppendsToErrorLogAndEndsWithOne) {
   // The report names the signal the same way whatever the locale.
   for (const char* locale : {"C.UTF-8", testutil::kRussianLocale}) {
