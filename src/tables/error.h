@@ -8,12 +8,18 @@ namespace tables {
 
 class Error : public std::runtime_error {
  public:
-  Error(const std::string& file, const std::string& fault)
-      : std::runtime_error("table file '" + file + "': " + fault), file_(file) {}
+  // A fault of the system's carries its error number, so that the user can be given
+  // the system's own reason.
+  Error(const std::string& file, const std::string& fault, int system_error = 0)
+      : std::runtime_error("table file '" + file + "': " + fault),
+        file_(file),
+        system_error_(system_error) {}
   const std::string& file() const { return file_; }
+  int system_error() const { return system_error_; }
 
  private:
   std::string file_;
+  int system_error_;
 };
 
 // The file is held by another work area or another process (a sharing error).

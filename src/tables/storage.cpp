@@ -16,8 +16,10 @@
 namespace tables {
 namespace {
 
-std::string os_fault(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
+// The system's fault of the call just made, as an error naming the file.
+Error os_fault(const std::string& file, const char* what) {
+  const int error = errno;
+  return Error(file, std::string(what) + ": " + std::strerror(error), error);
 }
 
 // ---- disk files --------------------------------------------------------------------
@@ -43,7 +45,7 @@ class DiskStorage final : public Storage {
 
   std::uint64_t size() const override {
     struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) throw Error(name(), os_fault("cannot read its size"));
+    if (::fstat(fd_.get(), &st) != 0) throw os_fault(name(), "cannot read its size");
     return static_cast<std::uint64_t>(st.st_size);
   }
 
@@ -51,7 +53,7 @@ class DiskStorage final : public Storage {
     while (n > 0) {
       ssize_t got = ::pread(fd_.get(), out, n, static_cast<off_t>(offset));
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw Error(name(), os_fault("read failed"));
+      if (got < 0) throw os_fault(name(), "read failed");
       if (got == 0) throw Error(name(), "ends before the data its header describes");
       out += got;
       n -= static_cast<std::size_t>(got);
@@ -64,7 +66,7 @@ class DiskStorage final : public Storage {
     while (!data.empty()) {
       ssize_t put = ::pwrite(fd_.get(), data.data(), data.size(), static_cast<off_t>(offset));
       if (put < 0 && errno == EINTR) continue;
-      if (put < 0) throw Error(name(), os_fault("write failed"));
+      if (put < 0) throw os_fault(name(), "write failed");
       data.remove_prefix(static_cast<std::size_t>(put));
       offset += static_cast<std::uint64_t>(put);
     }
@@ -73,7 +75,7 @@ class DiskStorage final : public Storage {
   void truncate(std::uint64_t size) override {
     if (!writable()) throw Error(name(), "is read-only");
     if (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0)
-      throw Error(name(), os_fault("cannot change its size"));
+      throw os_fault(name(), "cannot change its size");
   }
 
  private:
@@ -86,7 +88,7 @@ void lock(int fd, const std::string& path, bool exclusive) {
   while (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) throw InUse(path);
-    throw Error(path, os_fault("cannot be locked"));
+    throw os_fault(path, "cannot be locked");
   }
 }
 
@@ -97,7 +99,7 @@ std::unique_ptr<Storage> open_disk(const std::string& path, Access access) {
     writable = false;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   }
-  if (fd < 0) throw Error(path, os_fault("cannot be opened"));
+  if (fd < 0) throw os_fault(path, "cannot be opened");
   auto storage = std::make_unique<DiskStorage>(path, fd, writable);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw Error(path, "is not a regular file");
@@ -107,7 +109,7 @@ std::unique_ptr<Storage> open_disk(const std::string& path, Access access) {
 
 std::unique_ptr<Storage> create_disk(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throw Error(path, os_fault("cannot be created"));
+  if (fd < 0) throw os_fault(path, "cannot be created");
   auto storage = std::make_unique<DiskStorage>(path, fd, true);
   lock(fd, path, true);  // before emptying, so a holder's file is never cut
   storage->truncate(0);
