@@ -173,7 +173,12 @@ void Table::commit() {
     // file is a complete table at every moment.
     std::string bytes = record_;
     bytes += kEndOfFile;
-    storage_->write(record_offset(recno_), bytes);
+    try {
+      storage_->write(record_offset(recno_), bytes);
+    } catch (const Error&) {
+      drop_unwritten_record();
+      throw;
+    }
     stored_ = recno_;
     write_count();
   } else {
@@ -181,6 +186,22 @@ void Table::commit() {
   }
   dirty_ = false;
   changed_ = true;
+}
+
+// A new record cut short (a full disk, a file size limit) leaves part of it where the
+// end-of-file byte stood: the file goes back to the records its header counts, followed
+// by that byte, in the room the file already had, and the record is given up.
+void Table::drop_unwritten_record() {
+  const std::uint64_t end = record_offset(stored_ + 1);
+  try {
+    storage_->truncate(end + 1);
+    storage_->write(end, std::string(1, kEndOfFile));
+  } catch (const Error&) {
+    // The write's own failure is the one to report.
+  }
+  records_ = stored_;
+  dirty_ = false;
+  to_end();
 }
 
 void Table::append_blank() {

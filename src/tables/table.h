@@ -77,7 +77,8 @@ class Table {
   void set_filter(Predicate filter);
   void clear_filter() { filter_ = nullptr; }
 
-  // Writes the current record if it changed; moves, appends and close() do it too.
+  // Writes the current record if it changed; moves, appends and close() do it too. A
+  // new record that cannot be written whole is given up, and the file left as it was.
   void commit();
   // Writes the final header (date, record count) and the end-of-file byte when the
   // table changed, then releases the file. Safe to call twice.
@@ -92,6 +93,7 @@ class Table {
   bool visible();
   bool seek_forward(std::uint32_t from);
   void write_count();
+  void drop_unwritten_record();
 
   std::unique_ptr<Storage> storage_;
   std::string path_;

@@ -1,10 +1,13 @@
 #include "tables/table.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <ctime>
 #include <random>
 
@@ -225,6 +228,42 @@ TEST_F(Tables, AppendingKeepsTheFileCompleteAfterEveryRecord) {
     EXPECT_EQ(f.substr(1474 + 201 * (n - 1) + 1, 8), "00:00:0" + std::to_string(n));
     EXPECT_EQ(f.back(), 0x1A);
   }
+}
+
+// A record that a full disk or the file size limit cuts short is given up: the file
+// keeps the records its header counts and its end byte, the error says why, and the
+// table takes records again once there is room.
+TEST_F(Tables, ARecordCutShortLeavesTheTableAsItWas) {
+  const std::string path = dir / "full.dbf";
+  const std::string before = make_mixed(path, 3);
+  tables::use(path, "MIX");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = before.size() + 5;  // room for a few bytes of one more record
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int error = 0;
+  try {
+    tables::append_blank();
+    tables::field_put("NAME", "r4");
+    tables::commit();
+  } catch (const tables::Error& e) {
+    error = e.system_error();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(read_bytes(path), before);
+  EXPECT_EQ(tables::reccount(), 3u);
+  EXPECT_TRUE(tables::eof());
+  tables::append_blank();
+  tables::field_put("NAME", "again");
+  tables::close("MIX");
+  auto table = tables::Table::open(path);
+  ASSERT_EQ(table->reccount(), 4u);
+  table->go_bottom();
+  EXPECT_EQ(base::rtrim(table->get("NAME").text()), "again");
 }
 
 TEST_F(Tables, AProcessThatDiesMidRunLeavesEveryRecordItWrote) {
