@@ -353,21 +353,27 @@ void RADAR(const std::string& exercise, const std::string& trainee) {
 void STARTR() {
   ui::CallFrame frame("STARTR");
   if (LSTART || in_sequence) return;
-  Sequence sequence;
-  PAINTGRAD(0);
-  RDRSTARTER();
-  create_log();
-  for (int k = 1; k <= 5; ++k)
-    if (ALCEL[k - 1]) INITCEL(k);
-  for (int i = 1; i <= 20; ++i) show_control("lblA_" + std::to_string(i), true);
-  ui::set_property(W, "TmrRad", "Enabled", true);
-  write_log_record();
-  LINEKURS(AMAN[1].num(), ACLRKURS);
-  ui::set_property(W, "lblOwnCurs", "Caption", course_readout(AMAN[1].num()));
-  ui::set_property(W, "lblOwnSp", "Caption", speed_readout(AMAN[2].num()));
-  LSTART = true;
-  ui::set_property(W, "tmrAnt", "Enabled", true);
-  INITSHIP();
+  bool logged = false;
+  {
+    Sequence sequence;
+    PAINTGRAD(0);
+    RDRSTARTER();
+    // A run that cannot keep its log stays in Stand-By; the trainee has been told why.
+    if (!create_log()) return;
+    for (int k = 1; k <= 5; ++k)
+      if (ALCEL[k - 1]) INITCEL(k);
+    for (int i = 1; i <= 20; ++i) show_control("lblA_" + std::to_string(i), true);
+    ui::set_property(W, "TmrRad", "Enabled", true);
+    logged = write_log_record();
+    LINEKURS(AMAN[1].num(), ACLRKURS);
+    ui::set_property(W, "lblOwnCurs", "Caption", course_readout(AMAN[1].num()));
+    ui::set_property(W, "lblOwnSp", "Caption", speed_readout(AMAN[2].num()));
+    LSTART = true;
+    ui::set_property(W, "tmrAnt", "Enabled", true);
+    INITSHIP();
+  }
+  // Not even its first record: the run stops as it began, and the stop says why.
+  if (!logged && ui::window_exists(W)) STBYOFF();
 }
 
 void STBYOFF() {

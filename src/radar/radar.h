@@ -21,9 +21,15 @@ std::string speed_readout(double speed);
 void TIMERRADAR();
 void RDRSTARTER();
 void EXES2MAN(const std::string& clock);
-void create_log();        // names, creates and opens the run's log under "MANEVR"
-void write_log_record();  // appends one record from AMAN
-void close_log();         // closes the log; trailer with more than one record, else deleted
+// Names, creates and opens the run's log under "MANEVR"; false, with the trainee told
+// why, when the folder of the logs does not take it.
+bool create_log();
+// Appends one record from AMAN; false when the log does not take it (it then keeps the
+// records before it), which close_log() tells.
+bool write_log_record();
+// Closes the log: the trailer with more than one record, else the file deleted; then the
+// trainee is told of whatever failed since the log was created.
+void close_log();
 
 // Target echoes in relative motion.
 base::Array PELDIST(int target);

@@ -1,8 +1,12 @@
 // The run tick, the exercise schedule and the manoeuvre log of a radar run.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "base/text.h"
 #include "radar/radar.h"
@@ -98,22 +102,63 @@ std::string trailer_title() {
   return title;
 }
 
+// What the trainee is told of the log's failures, gathered so that one failure that
+// stops a run and then spoils its title makes one message, at the end of the stop.
+std::string log_trouble;
+
+void note_log_trouble(const std::string& text) {
+  log_trouble += (log_trouble.empty() ? "" : "\r\n") + text;
+}
+
+// The system's reason of a table error, else the table layer's own words for it.
+std::string reason_of(const tables::Error& e) {
+  return e.system_error() != 0 ? std::strerror(e.system_error()) : e.what();
+}
+
+void tell_log_trouble() {
+  if (log_trouble.empty()) return;
+  const std::string text = std::move(log_trouble);
+  log_trouble.clear();
+  MSG2(CNAMEAPP, text);
+}
+
 // The exercise trailer behind the closed table. A trailer that cannot be written whole
 // is taken off again, so that the log keeps its records and reads as one without a
 // title; the trainee is told.
 void write_trailer() {
-  std::fstream file(FILEMANEVR, std::ios::in | std::ios::out | std::ios::binary);
-  if (!file) return;  // the log then has no title
-  file.seekp(0, std::ios::end);
-  const std::streamoff table_end = file.tellp();
-  if (!file || table_end < 0) return;
-  file << '#' << trailer_title() << std::flush;
-  if (file) return;
-  file.close();
-  std::error_code ec;
-  std::filesystem::resize_file(FILEMANEVR, static_cast<std::uintmax_t>(table_end), ec);
-  MSG2(CNAMEAPP, "Данные маневрирования сохранены без названия задачи\r\n" +
-                     ui::file_name_without_folder(FILEMANEVR));
+  const std::string name = ui::file_name_without_folder(FILEMANEVR);
+  const auto untitled = [&name](int error) {
+    note_log_trouble("Данные маневрирования сохранены без названия задачи\r\n" + name + ": " +
+                     std::strerror(error));
+  };
+  const int fd = ::open(FILEMANEVR.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return untitled(errno);
+  const off_t table_end = ::lseek(fd, 0, SEEK_END);
+  if (table_end < 0) {
+    untitled(errno);
+    ::close(fd);
+    return;
+  }
+  const std::string trailer = "#" + trailer_title();
+  std::size_t done = 0;
+  int error = 0;
+  while (done < trailer.size()) {
+    const ssize_t n = ::pwrite(fd, trailer.data() + done, trailer.size() - done,
+                               table_end + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (error != 0) {
+    untitled(error);
+    if (::ftruncate(fd, table_end) != 0)
+      note_log_trouble("Название задачи в " + name +
+                       " записано не полностью: " + std::strerror(errno));
+  }
+  if (::close(fd) != 0 && error == 0) untitled(errno);
 }
 
 }  // namespace
@@ -188,7 +233,12 @@ void TIMERRADAR() {
 
   if (NSECEXERS % 6 == 0) {
     AMAN[0] = clock;
-    if (NSECEXERS % 12 == 0) write_log_record();
+    // A log that takes no more records stops the run: nothing goes on unrecorded.
+    if (NSECEXERS % 12 == 0 && !write_log_record()) {
+      STBYOFF();
+      close_log();
+      return;
+    }
     for (int k = 1; k <= 5; ++k) {
       if (!ALCEL[static_cast<std::size_t>(k - 1)]) continue;
       if (LEXO) MOVEEXO(k);
@@ -214,10 +264,10 @@ void TIMERRADAR() {
   if (run == logs_created && tables::used(kLog)) set_run_timer(true);
 }
 
-void create_log() {
+bool create_log() {
   ui::CallFrame frame("create_log");
   // One log per run: a start nested inside another finds it open already.
-  if (tables::used(kLog)) return;
+  if (tables::used(kLog)) return true;
   const std::string stem = log_stem(CFIO);
   std::string path;
   for (int n = 1;; ++n) {
@@ -227,21 +277,41 @@ void create_log() {
     path = PATHSTD + fitted_stem(stem, suffix) + suffix;
     if (!name_taken(path)) break;
   }
-  FILEMANEVR = path;
   const std::string selected = tables::selected_alias();
-  tables::create_and_use(FILEMANEVR, manoeuvre_log_fields(), kLog);
+  try {
+    tables::create_and_use(path, manoeuvre_log_fields(), kLog);
+  } catch (const tables::Error& e) {
+    // A file made before the failure is no log of a run.
+    ui::delete_file(path);
+    if (!selected.empty()) tables::select(selected);
+    note_log_trouble("Маневрирование не может быть записано: не удаётся создать " +
+                     ui::file_name_without_folder(path) + "\r\nв папке " + PATHSTD + ": " +
+                     reason_of(e));
+    tell_log_trouble();
+    return false;
+  }
+  FILEMANEVR = path;
   ++logs_created;
   if (!selected.empty()) tables::select(selected);
+  return true;
 }
 
-void write_log_record() {
+bool write_log_record() {
   ui::CallFrame frame("write_log_record");
   const std::vector<tables::FieldSpec>& fields = manoeuvre_log_fields();
   base::Array record = AMAN;
   for (std::size_t i = 1; i < record.size() && i < fields.size(); ++i)
     record[i] = fit_field(record[i].num(), fields[i].width, fields[i].decimals);
-  tables::area(kLog).append_blank();
-  ARRAY2REC(kLog, record);
+  try {
+    tables::area(kLog).append_blank();
+    ARRAY2REC(kLog, record);
+  } catch (const tables::Error& e) {
+    // The table layer gave the record up and left the log as its header counts.
+    note_log_trouble("Запись маневрирования остановлена: не удаётся записать " +
+                     ui::file_name_without_folder(FILEMANEVR) + "\r\n" + reason_of(e));
+    return false;
+  }
+  return true;
 }
 
 void close_log() {
@@ -249,12 +319,18 @@ void close_log() {
   // Closed once: a second stop finds nothing to finish.
   if (!tables::used(kLog)) return;
   const std::uint32_t records = tables::area(kLog).reccount();
-  tables::close(kLog);
+  try {
+    tables::close(kLog);
+  } catch (const tables::Error& e) {
+    note_log_trouble("Данные маневрирования " + ui::file_name_without_folder(FILEMANEVR) +
+                     " не закрыты: " + reason_of(e));
+  }
   if (records > 1) {
     write_trailer();
   } else {
     ui::delete_file(FILEMANEVR);
   }
+  tell_log_trouble();
 }
 
 }  // namespace radar

@@ -8,14 +8,17 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "../message_boxes.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "base/text.h"
@@ -179,6 +182,26 @@ struct StopBoxAnswer {
     });
     poll.start(5);
   }
+};
+
+// Files of this process may grow to the size given, and a write past it fails with
+// EFBIG, as the program has it, while the object lasts.
+struct FileSizeLimit {
+  struct rlimit old {};
+  void (*handler)(int) = nullptr;
+  explicit FileSizeLimit(std::size_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 };
 
 // The script goes into the folder given, which the test removes.
@@ -488,32 +511,114 @@ class RunTickTest : public QObject {
     const std::string file = FILEMANEVR;
     const std::size_t table = 1474 + 201 * 3 + 1;
     const std::string records = slurp(file).substr(1474, 201 * 3);
-    std::string text = "(no box)";
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (!ui::window_exists("WinMsg")) return;
-      poll.stop();
-      text = ui::get_property("WinMsg", "lblMess", "Caption").text();
-      ui::release_window("WinMsg");
-    });
-    poll.start(1);
-    // Room for the table and the first bytes of the trailer only.
-    struct rlimit old;
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = table + 3;
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    STBYOFF();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
-    QCOMPARE(text,
-             std::string("Данные маневрирования сохранены без названия задачи\r\nFULL_01.mvr"));
+    testutil::MessageAnswers boxes;
+    {
+      // Room for the table and the first bytes of the trailer only.
+      FileSizeLimit limit(table + 3);
+      STBYOFF();
+    }
+    QCOMPARE(boxes.texts,
+             (std::vector<std::string>{
+                 "Данные маневрирования сохранены без названия задачи\r\nFULL_01.mvr: " +
+                 std::string(std::strerror(EFBIG))}));
     const std::string bytes = slurp(file);
     QCOMPARE(bytes.size(), table);
     QCOMPARE(bytes.substr(1474, 201 * 3), records);
     QCOMPARE(bytes.back(), '\x1A');
     QCOMPARE(tables::Table::open(file)->reccount(), 3u);
+  }
+
+  // A disk that fills during a run stops it at the record that does not fit: the log
+  // keeps the records its header counts and its end byte, the radar goes to Stand-By,
+  // and one message says what happened to the log, its title too.
+  void a_log_that_fills_the_disk_stops_the_run_with_its_whole_records() {
+    const std::size_t table = 1474 + 201 * 3 + 1;
+    const std::string trailer = "#" + cp1251::from_utf8(TITLE);
+    const std::string full = std::strerror(EFBIG);
+    const std::string stopped =
+        "Запись маневрирования остановлена: не удаётся записать FULL_01.mvr\r\n" + full;
+    struct Case {
+      const char* what;
+      std::size_t room;  // bytes the file may grow to
+      std::string told;
+      std::size_t size;
+    } cases[] = {
+        {"room for the title", table + trailer.size(), stopped, table + trailer.size()},
+        {"no room for the title", table + trailer.size() - 1,
+         stopped +
+             "\r\nДанные маневрирования сохранены без названия задачи\r\nFULL_01.mvr: " + full,
+         table},
+    };
+    for (const Case& c : cases) {
+      fs::remove_all(root_ / "MVR");
+      fs::create_directories(root_ / "MVR");
+      open_section("FULL");
+      STARTR();
+      ticks(24);  // records at 0, 12 and 24 seconds
+      const std::string file = FILEMANEVR;
+      const std::string records = slurp(file).substr(1474, 201 * 3);
+      testutil::MessageAnswers boxes;
+      {
+        FileSizeLimit limit(c.room);
+        ticks(12);
+      }
+      QVERIFY2(!LSTART, c.what);
+      QCOMPARE(NSECEXERS, 0);
+      QVERIFY(!ui::get_property(W, "TmrRad", "Enabled").flag());
+      QVERIFY(!tables::used("MANEVR"));
+      QCOMPARE(boxes.texts, std::vector<std::string>{c.told});
+      const std::string bytes = slurp(file);
+      QCOMPARE(bytes.size(), c.size);
+      QCOMPARE(testutil::le(bytes, 4, 4), 3u);
+      QCOMPARE(bytes.substr(1474, 201 * 3), records);
+      QCOMPARE(bytes.substr(table - 1, 1), std::string("\x1A"));
+      QCOMPARE(bytes.substr(table), c.size > table ? trailer : std::string());
+      QCOMPARE(tables::Table::open(file)->reccount(), 3u);
+    }
+  }
+
+  // Not even the first record: the run stops as it started, and leaves no file.
+  void a_log_that_takes_no_record_ends_the_run_at_its_start() {
+    open_section("FIRST");
+    testutil::MessageAnswers boxes;
+    {
+      FileSizeLimit limit(1474 + 1 + 100);
+      STARTR();
+    }
+    QVERIFY(!LSTART);
+    QVERIFY(!ui::get_property(W, "TmrRad", "Enabled").flag());
+    QVERIFY(!tables::used("MANEVR"));
+    QCOMPARE(boxes.texts,
+             std::vector<std::string>{"Запись маневрирования остановлена: не удаётся записать "
+                                      "FIRST_01.mvr\r\n" +
+                                      std::string(std::strerror(EFBIG))});
+    QCOMPARE(logs(), std::vector<std::string>{});
+  }
+
+  // A folder of logs that takes no file keeps the radar in Stand-By and says why; once
+  // it takes files again a run starts as ever.
+  void a_log_folder_that_takes_no_file_keeps_the_radar_in_stand_by() {
+    const fs::path missing = root_ / "gone" / "MVR";
+    PATHSTD = missing.string() + "/";
+    open_section("IVANOV");
+    testutil::MessageAnswers boxes;
+    STARTR();
+    QVERIFY(!LSTART);
+    QVERIFY(!ui::get_property(W, "TmrRad", "Enabled").flag());
+    QVERIFY(!tables::used("MANEVR"));
+    QCOMPARE(boxes.texts,
+             std::vector<std::string>{
+                 "Маневрирование не может быть записано: не удаётся создать IVANOV_01.mvr\r\nв "
+                 "папке " +
+                 PATHSTD + ": " + std::strerror(ENOENT)});
+    STBYOFF();
+    QVERIFY(!fs::exists(root_ / "gone"));
+    fs::create_directories(missing);
+    STARTR();
+    QVERIFY(LSTART);
+    QCOMPARE(FILEMANEVR, PATHSTD + "IVANOV_01.mvr");
+    STBYOFF();
+    QCOMPARE(boxes.texts.size(), std::size_t{1});
   }
 
   void trainee_names_make_stems() {
