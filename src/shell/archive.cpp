@@ -82,12 +82,16 @@ bool safe_name(const std::string& name) {
 }
 
 // Streams `size` bytes from `offset` of the archive into out; bytes the archive lacks
-// come out as blanks.
+// come out as blanks. False when out cannot take them, or (with the fault) when the
+// archive cannot be read where it holds them.
 bool copy_member(std::FILE* in, std::int64_t archive_size, std::int64_t offset, std::int64_t size,
-                 std::FILE* out) {
+                 std::FILE* out, std::string& fault) {
   char buf[65536];
-  std::int64_t present = std::clamp<std::int64_t>(archive_size - offset, 0, size);
-  if (present > 0 && std::fseek(in, static_cast<long>(offset), SEEK_SET) != 0) present = 0;
+  const std::int64_t present = std::clamp<std::int64_t>(archive_size - offset, 0, size);
+  if (present > 0 && std::fseek(in, static_cast<long>(offset), SEEK_SET) != 0) {
+    fault = std::string("не удаётся прочитать архив: ") + std::strerror(errno);
+    return false;
+  }
   std::int64_t done = 0;
   while (done < size) {
     auto n = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buf, size - done));
@@ -95,7 +99,15 @@ bool copy_member(std::FILE* in, std::int64_t archive_size, std::int64_t offset, 
     if (done < present) {
       n = static_cast<std::size_t>(
           std::min<std::int64_t>(static_cast<std::int64_t>(n), present - done));
+      errno = 0;
       got = std::fread(buf, 1, n, in);
+      // The archive held these bytes when it was opened: one that no longer gives them
+      // failed, or changed under the reader.
+      if (got != n) {
+        fault = std::string("не удаётся прочитать архив: ") +
+                std::strerror(std::ferror(in) && errno != 0 ? errno : EIO);
+        return false;
+      }
     }
     std::memset(buf + got, ' ', n - got);
     if (std::fwrite(buf, 1, n, out) != n) return false;
@@ -105,21 +117,23 @@ bool copy_member(std::FILE* in, std::int64_t archive_size, std::int64_t offset, 
 }
 
 // The member whole or no file at all: one cut short by a full disk is removed. False,
-// with the system's reason, when it could not be written.
+// with what the user is told, when it could not be written.
 bool write_member(std::FILE* in, std::int64_t archive_size, const ArchiveEntry& e,
                   const std::string& path, std::string& fault) {
+  const auto unwritten = [&path, &fault](int error) {
+    fault = "не удаётся записать " + path + ": " + std::strerror(error != 0 ? error : EIO);
+  };
   File out(std::fopen(path.c_str(), "wb"));
   if (!out) {
-    fault = std::strerror(errno);
+    unwritten(errno);
     return false;
   }
   errno = 0;
-  const bool copied = copy_member(in, archive_size, e.offset, e.size, out.get());
-  int error = copied ? 0 : errno;
+  const bool copied = copy_member(in, archive_size, e.offset, e.size, out.get(), fault);
+  if (!copied && fault.empty()) unwritten(errno);
   const bool closed = std::fclose(out.release()) == 0;
-  if (!closed && error == 0) error = errno;
+  if (copied && !closed) unwritten(errno);
   if (copied && closed) return true;
-  fault = std::strerror(error != 0 ? error : EIO);
   std::remove(path.c_str());
   return false;
 }
@@ -242,9 +256,15 @@ std::string EXTRFILE(const std::string& archive) {
 
 std::string EXTRFILE(const std::string& archive,
                      const std::optional<std::vector<std::string>>& names,
-                     const base::Value& decompress, const std::string& folder) {
+                     const base::Value& decompress, const std::string& folder, std::string* why) {
   const bool unpack = decompress.is_bool() && decompress.flag();
   const std::string scratch = folder + kScratch;
+  // The first file that could not be opened, read or written, for a caller that tells
+  // the user; a damaged archive is only refused.
+  const auto tell = [why](const std::string& text) {
+    if (why && why->empty()) *why = text;
+  };
+  if (why) why->clear();
   File in(std::fopen(archive.c_str(), "rb"));
   std::vector<ArchiveEntry> entries;
   std::int64_t size = 0;
@@ -252,10 +272,13 @@ std::string EXTRFILE(const std::string& archive,
     size = file_length(in.get());
     std::int64_t length = 0;
     std::string fault;
-    if (directory_length(in.get(), size, length, fault))
+    if (directory_length(in.get(), size, length, fault)) {
       entries = READDESCR(in.get(), length);
-    else
+    } else {
       refuse(archive, fault);
+    }
+  } else {
+    tell("не удаётся открыть " + archive + ": " + std::strerror(errno));
   }
   std::vector<std::string> asked;
   if (names) {
@@ -281,7 +304,8 @@ std::string EXTRFILE(const std::string& archive,
     const std::string target = folder + e->name;
     std::string fault;
     if (!write_member(in.get(), size, *e, unpack ? scratch : target, fault)) {
-      refuse(archive, "member \"" + e->name + "\" cannot be written: " + fault);
+      refuse(archive, "member \"" + e->name + "\": " + fault);
+      tell(fault);
       continue;
     }
     if (!unpack) continue;
@@ -300,7 +324,7 @@ std::string EXTRFILE(const std::string& archive,
 }
 
 int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
-              const std::string& type, const std::string& output) {
+              const std::string& type, const std::string& output, std::string* why) {
   const ui::Resource res = ui::read_resource(module, type, name);
   switch (res.status) {
     case ui::ResourceStatus::ok:
@@ -317,22 +341,36 @@ int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
       return 5;
   }
   const std::string& bytes = res.bytes;
+  const auto fault = [why, &output](const char* what, int error) {
+    if (why) *why = what + output + ": " + std::strerror(error != 0 ? error : EIO);
+  };
 
   int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   const bool created = fd >= 0;
   if (!created && errno == EEXIST) fd = ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return 6;
+  if (fd < 0) {
+    fault("не удаётся создать ", errno);
+    return 6;
+  }
   // Only the whole resource counts: a write cut short by a full disk is a failure.
   std::size_t done = 0;
+  int error = 0;
   while (done < bytes.size()) {
     const ssize_t n =
         ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   int code = done == bytes.size() ? 0 : 7;
-  if (::close(fd) != 0 && code == 0) code = 7;
+  if (::close(fd) != 0 && code == 0) {
+    error = errno;
+    code = 7;
+  }
+  if (code != 0) fault("не удаётся записать ", error);
   // A file made here is not left half-written; one that was there before stays.
   if (code != 0 && created) ::unlink(output.c_str());
   return code;

@@ -36,10 +36,13 @@ std::string EXTRFILE(const std::string& archive);
 // folder + the entry's name; each asked name takes the first entry whose name begins
 // with it. With decompress true the members are unpacked on the way. A member that
 // cannot be written whole leaves no file. Always deletes folder + "compr.tmp" and
-// returns an empty text.
+// returns an empty text. The first file that could not be opened, read or written goes
+// to why, named with the system's reason; a damaged archive, which writes what it can,
+// leaves why empty.
 std::string EXTRFILE(const std::string& archive,
                      const std::optional<std::vector<std::string>>& names,
-                     const base::Value& decompress = false, const std::string& folder = "");
+                     const base::Value& decompress = false, const std::string& folder = "",
+                     std::string* why = nullptr);
 
 // The directory of length D that starts at byte 8 of the archive.
 std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length);
@@ -48,8 +51,9 @@ std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length);
 // into the output file, written over from its start. 0 when done; 1 bundle not
 // loadable, 2 no such resource, 3 resource without data, 4 empty resource, 5 resource
 // that cannot be unpacked, 6 output not openable, 7 the resource could not be written
-// whole (an output file that this call created is then removed).
+// whole (an output file that this call created is then removed). With 6 and 7, why
+// names the output file and gives the system's reason.
 int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
-              const std::string& type, const std::string& output);
+              const std::string& type, const std::string& output, std::string* why = nullptr);
 
 }  // namespace shell

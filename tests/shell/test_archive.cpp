@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -194,6 +196,49 @@ TEST_F(Archive, AMemberThatCannotBeWrittenWholeLeavesNoFile) {
   }
 }
 
+// What an extraction could not do is told, file and reason; a damaged archive is only
+// refused.
+TEST_F(Archive, AnExtractionTellsTheFileItCouldNotOpenOrWrite) {
+  write_bytes(dir / "a", "first");
+  write_bytes(dir / "b", random_bytes(100000, 6));
+  ASSERT_TRUE(MERGEFILE(dir / "set.pcg", {dir / "a", dir / "b"}, false));
+  write_bytes(dir / "junk.pcg", "not an archive at all");
+  struct Case {
+    const char* what;
+    std::string archive, folder;
+    rlim_t room;
+    std::string why;
+  } cases[] = {
+      {"all written", dir / "set.pcg", out, RLIM_INFINITY, ""},
+      {"no archive", dir / "none.pcg", out, RLIM_INFINITY,
+       "не удаётся открыть " + dir / "none.pcg" + ": " + std::strerror(ENOENT)},
+      {"no folder", dir / "set.pcg", dir / "gone/", RLIM_INFINITY,
+       "не удаётся записать " + dir / "gone/a" + ": " + std::strerror(ENOENT)},
+      {"a member past the file size limit", dir / "set.pcg", out, 65536,
+       "не удаётся записать " + out + "b: " + std::strerror(EFBIG)},
+      {"a damaged archive", dir / "junk.pcg", out, RLIM_INFINITY, ""},
+  };
+  for (const auto& c : cases) {
+    std::string why = "(unchanged)";
+    with_file_size_limit(c.room,
+                         [&] { return EXTRFILE(c.archive, std::nullopt, false, c.folder, &why); });
+    EXPECT_EQ(why, c.why) << c.what;
+  }
+}
+
+// The archive gives the bytes of its members as they are when it is read: one that no
+// longer holds them is a failed read, not blank padding.
+TEST_F(Archive, AnArchiveThatChangesUnderTheReaderIsAFailedRead) {
+  const std::string archive = out + "set.pcg";
+  // A member longer than the reader's buffer, which the first member's write empties.
+  write_bytes(archive, raw_archive("CMNT#1^set.pcg#3^b#20000^", " new" + std::string(20000, 'B')));
+  std::string why;
+  EXTRFILE(archive, std::nullopt, false, out, &why);  // the first member writes over it
+  EXPECT_EQ(read_bytes(archive), "new");
+  EXPECT_FALSE(fs::exists(out + "b"));
+  EXPECT_EQ(why, std::string("не удаётся прочитать архив: ") + std::strerror(EIO));
+}
+
 TEST_F(Archive, WrittenArchiveIsAnOrdinaryFile) {
   write_bytes(dir / "a.txt", "abc");
   const mode_t mask = ::umask(022);
@@ -346,6 +391,7 @@ TEST_F(Archive, ResourceCopyResultCodes) {
     std::optional<std::string> module;
     std::string name, type, output;
     int code;
+    std::string why = "";  // the file and the system's reason, for 6 and 7
   } cases[] = {
       {"copied", std::nullopt, "TPP", "TDATA", dir / "mp", 0},
       {"no such module", std::string(dir / "none.rcc"), "TPP", "TDATA", dir / "m1", 1},
@@ -353,14 +399,18 @@ TEST_F(Archive, ResourceCopyResultCodes) {
       {"no such type", std::nullopt, "TPP", "BITMAP", dir / "m3", 2},
       {"a folder, not a resource", std::nullopt, "", "TDATA", dir / "m4", 2},
       {"empty resource", std::nullopt, "EMPTY", "TDATA", dir / "m5", 4},
-      {"output cannot be opened", std::nullopt, "TPP", "TDATA", dir / "no/such/mp", 6},
-      {"write fails", std::nullopt, "TPP", "TDATA", "/dev/full", 7},
+      {"output cannot be opened", std::nullopt, "TPP", "TDATA", dir / "no/such/mp", 6,
+       "не удаётся создать " + dir / "no/such/mp" + ": " + std::strerror(ENOENT)},
+      {"write fails", std::nullopt, "TPP", "TDATA", "/dev/full", 7,
+       std::string("не удаётся записать /dev/full: ") + std::strerror(ENOSPC)},
       {"from a bundle", std::string(ORVEX_TEST_BUNDLE), "BUNDLED", "TDATA", dir / "mb", 0},
       {"only the bundle is searched", std::string(ORVEX_TEST_BUNDLE), "TPP", "TDATA", dir / "m6",
        2},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RESTOFILE(c.module, c.name, c.type, c.output), c.code) << c.what;
+    std::string why;
+    EXPECT_EQ(RESTOFILE(c.module, c.name, c.type, c.output, &why), c.code) << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
     if (c.code != 0 && c.code != 7) {
       EXPECT_FALSE(fs::exists(c.output)) << c.what;
     }
