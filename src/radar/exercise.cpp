@@ -47,14 +47,17 @@ bool LEXIT = true;
 
 namespace {
 
-// A member table that opens cleanly; a damaged or missing one leaves the tables alone.
-bool readable_table(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path)) return false;
+// Why a member table of the set cannot be read; empty when it opens cleanly. A missing
+// one is what a damaged set gives too: the archive writes what it can read.
+std::string table_fault(const std::string& pcg, const std::string& path) {
+  const std::string name = ui::file_name_without_folder(path);
+  if (!std::filesystem::is_regular_file(path))
+    return "файл " + pcg + " повреждён или в нём нет таблицы " + name;
   try {
     auto t = tables::Table::open(path);
-    return true;
+    return {};
   } catch (const std::exception&) {
-    return false;
+    return "таблица " + name + " в файле " + pcg + " повреждена";
   }
 }
 
@@ -78,7 +81,8 @@ void LOADDATA() {
 
   AIDEXES.clear();
   APCG.clear();
-  for (const auto& f : ui::list_files(PATHEXERC, "*.pcg")) {
+  std::string unlisted;
+  for (const auto& f : ui::list_files(PATHEXERC, "*.pcg", &unlisted)) {
     auto dot = f.name.rfind('.');
     APCG.push_back(dot == std::string::npos ? f.name : f.name.substr(0, dot));
   }
@@ -89,6 +93,12 @@ void LOADDATA() {
   win.width = 400;
   win.height = 450;
   win.back = CLRWIN;
+  // A folder of sets that cannot be read is told over the window that lists none.
+  if (!unlisted.empty())
+    win.on_init = [unlisted] {
+      MSG2(CNAMEAPP,
+           "Не удаётся прочитать папку комплектов упражнений " + PATHEXERC + ":\r\n" + unlisted);
+    };
   ui::define_window(win);
   SETWINTOP("frmExerc", "Выбор упражнения " + CNAMEAPP, true, true);
 
@@ -161,13 +171,18 @@ void CHANGELISTEXERC() {
   int chosen = int(ui::get_property("frmExerc", "cboPCG", "Value").num());
   if (chosen < 1 || chosen > int(APCG.size())) return;
   const std::string set = APCG[chosen - 1];
-  EXTRFILE(PATHEXERC + set + ".pcg", std::nullopt, false, PATHTMP);
+  const std::string pcg = PATHEXERC + set + ".pcg";
+  std::string why;
+  EXTRFILE(pcg, std::nullopt, false, PATHTMP, &why);
   const std::string erc = PATHTMP + set + ".erc", cel = PATHTMP + set + ".cel";
+  if (why.empty()) why = table_fault(pcg, erc);
+  if (why.empty()) why = table_fault(pcg, cel);
 
   empty_exercise_list();
   // A set that cannot be read, or lacks one of its tables, lists nothing and leaves the
-  // exercise tables as they were.
-  if (readable_table(erc) && readable_table(cel)) {
+  // exercise tables as they were; the trainee is told which set and why, and may choose
+  // another.
+  if (why.empty()) {
     tables::select("EXES");
     tables::zap();
     tables::append_from(erc);
@@ -184,6 +199,8 @@ void CHANGELISTEXERC() {
   }
   ui::delete_file(erc);
   ui::delete_file(cel);
+  if (!why.empty())
+    MSG2(CNAMEAPP, "Комплект упражнений «" + set + "» не может быть прочитан:\r\n" + why);
 }
 ORVEX_GCC_FALSE_WARNING_END
 

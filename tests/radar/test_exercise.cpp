@@ -6,9 +6,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "../message_boxes.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
@@ -142,6 +145,10 @@ void with_selection(std::function<void()> scenario) {
   LOADDATA();
 }
 
+int index_of(const std::string& set) {
+  return int(std::find(APCG.begin(), APCG.end(), set) - APCG.begin());
+}
+
 std::string padded(const std::string& title) {
   return title + std::string(50 - base::text_length(title), ' ');
 }
@@ -250,16 +257,38 @@ class ExerciseTest : public QObject {
 
   void unreadable_or_incomplete_set_lists_nothing_and_keeps_the_tables_data() {
     QTest::addColumn<QString>("set");
-    QTest::newRow("not an archive") << "JUNK";
-    QTest::newRow("lacks its orders") << "NOCEL";
+    QTest::addColumn<QString>("why");  // after the set's name and path
+    QTest::newRow("not an archive") << "JUNK"
+                                    << "повреждён или в нём нет таблицы JUNK.erc";
+    QTest::newRow("lacks its orders") << "NOCEL"
+                                      << "повреждён или в нём нет таблицы NOCEL.cel";
+    QTest::newRow("removed since it was listed") << "GONE" << QString(std::strerror(ENOENT));
+    QTest::newRow("a scratch folder that takes no file")
+        << "ALPHA" << QString(std::strerror(EISDIR));
   }
 
+  // The trainee is told which set cannot be read and why; the sets listed stay usable.
   void unreadable_or_incomplete_set_lists_nothing_and_keeps_the_tables() {
     QFETCH(QString, set);
+    QFETCH(QString, why);
+    const std::string name = set.toStdString();
+    const std::string pcg = PATHEXERC + name + ".pcg";
+    const std::string blocked = PATHTMP + "ALPHA.erc";
+    if (name == "GONE") make_set(root_ / "EXERCISE", name, {{"G1", "Пропавший"}});
+    const std::string told =
+        "Комплект упражнений «" + name + "» не может быть прочитан:\r\n" +
+        (name == "GONE" ? "не удаётся открыть " + pcg + ": " + why.toStdString()
+         : name == "ALPHA" ? "не удаётся записать " + blocked + ": " + why.toStdString()
+                           : "файл " + pcg + " " + why.toStdString());
+    testutil::MessageAnswers boxes;
     with_selection([&] {
-      choose_set(int(std::find(APCG.begin(), APCG.end(), "BRAVO") - APCG.begin()));
+      choose_set(index_of("BRAVO"));
       QCOMPARE(list()->count(), 3);
-      choose_set(int(std::find(APCG.begin(), APCG.end(), set.toStdString()) - APCG.begin()));
+      if (name == "GONE") fs::remove(pcg);
+      if (name == "ALPHA") fs::create_directory(blocked);  // where a member would go
+      choose_set(index_of(name));
+      fs::remove(blocked);
+      QCOMPARE(boxes.texts, std::vector<std::string>{told});
       QCOMPARE(list()->count(), 0);
       QVERIFY(AIDEXES.empty());
       QCOMPARE(tables::area("EXES").reccount(), 3u);
@@ -267,8 +296,29 @@ class ExerciseTest : public QObject {
       choose_line(1);
       type_name("IVANOV");
       press_go();
+      QVERIFY(g_runs.empty());
+      // Another set still lists and runs.
+      choose_set(index_of("BRAVO"));
+      QCOMPARE(list()->count(), 3);
+      choose_line(1);
+      press_go();
     });
-    QVERIFY(g_runs.empty());
+    QCOMPARE(g_runs.size(), 1u);
+    QCOMPARE(boxes.texts.size(), 1u);
+  }
+
+  void a_folder_of_sets_that_cannot_be_read_is_told() {
+    const std::string kept = PATHEXERC;
+    PATHEXERC = (root_ / "NOFOLDER").string() + "/";
+    testutil::MessageAnswers boxes;
+    with_selection([&] {
+      QTRY_COMPARE(boxes.texts.size(), std::size_t{1});
+      QCOMPARE(sets()->count(), 0);
+    });
+    PATHEXERC = kept;
+    QCOMPARE(boxes.texts, std::vector<std::string>{
+                              "Не удаётся прочитать папку комплектов упражнений " +
+                              (root_ / "NOFOLDER").string() + "/:\r\n" + std::strerror(ENOENT)});
   }
 
   void closing_without_a_run_drops_the_tables_and_restores_the_start_window() {
