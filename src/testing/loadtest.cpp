@@ -1,7 +1,9 @@
 // The question bank: the resource "TPP" unpacked into the scratch folder, its two
 // question members read back into the table "TEST" and the page texts.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,12 +34,22 @@ std::optional<std::string> read_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// True only when the whole text reached the file.
-bool write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  return !out.fail();
+// True only when the whole text reached the file; else why names the file and the
+// system's reason.
+bool write_bytes(const std::string& path, const std::string& bytes, std::string& why) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) {
+    why = "не удаётся создать " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  int error = errno;
+  const bool closed = std::fclose(out) == 0;
+  if (written && closed) return true;
+  if (written) error = errno;
+  why = "не удаётся записать " + path + ": " + std::strerror(error != 0 ? error : EIO);
+  return false;
 }
 
 std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
@@ -84,9 +96,13 @@ void append_record(const std::vector<std::string>& f) {
   tables::field_put("SELECT_", 1);
 }
 
+// Why the bank was last refused, when a file of it could not be written.
+std::string g_bank_fault;
+
 // A bank that cannot be read leaves nothing behind: no files of its own in the scratch
 // folder, no page texts.
-bool refuse_bank() {
+bool refuse_bank(const std::string& fault = {}) {
+  g_bank_fault = fault;
   ui::delete_file(PATHTMP + "mp");
   for (const char* m : kMembers) ui::delete_file(PATHTMP + m);
   ui::delete_file(PATHTMP + "sh.html");
@@ -207,15 +223,18 @@ void CREATEDBFTESTMEM() {
 
 bool unpack_bank() {
   ui::CallFrame frame("unpack_bank");
+  g_bank_fault.clear();
   const std::string mp = PATHTMP + "mp";
   for (const char* m : kMembers) ui::delete_file(PATHTMP + m);
   // A bank that is not there, or not whole, is said so instead of a window of empty
-  // or wrong pages.
-  if (RESTOFILE(std::nullopt, "TPP", "TDATA", mp) != 0) return refuse_bank();
+  // or wrong pages; one whose files the scratch folder does not take, with why.
+  std::string why;
+  if (RESTOFILE(std::nullopt, "TPP", "TDATA", mp, &why) != 0) return refuse_bank(why);
   std::string comment = EXTRFILE(mp);
   if (base::trim(comment).empty()) return refuse_bank();
-  EXTRFILE(mp, std::nullopt, false, PATHTMP);
+  EXTRFILE(mp, std::nullopt, false, PATHTMP, &why);
   ui::delete_file(mp);
+  if (!why.empty()) return refuse_bank(why);
   bool whole = true;
   for (const char* m : kMembers) whole = whole && ui::file_size(PATHTMP + m) >= 0;
   auto testd = read_bytes(PATHTMP + "testd");
@@ -235,8 +254,8 @@ bool unpack_bank() {
   if (p == std::string::npos || !every_question_once(questions)) return refuse_bank();
   std::string head = CHTMLHEAD + pages.substr(0, p) + CHTMLBODY;
   std::string description = EXTRTAGHTML("[DESCR]", pages, 1);
-  if (!write_bytes(PATHTMP + "sh.html", cp1251::from_utf8(head + description + CHTMLEND)))
-    return refuse_bank();
+  if (!write_bytes(PATHTMP + "sh.html", cp1251::from_utf8(head + description + CHTMLEND), why))
+    return refuse_bank(why);
 
   CZAGHTML = head;
   TEXTTEST = pages.substr(p + 2);
@@ -246,6 +265,10 @@ bool unpack_bank() {
   tables::commit();
   tables::go_top();
   return true;
+}
+
+std::string bank_fault() {
+  return g_bank_fault;
 }
 
 bool LOADTEST() {

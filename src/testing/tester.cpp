@@ -269,7 +269,10 @@ void TESTER() {
   ui::set_property(kWin, "OtR", "Enabled", false);
   ui::centre_window(kWin);
   if (!LOADTEST()) {
-    MSG2(kCaption, "Банк вопросов недоступен:\r\nпрограмма собрана без него или он повреждён");
+    const std::string why = bank_fault();
+    MSG2(kCaption, why.empty()
+                       ? "Банк вопросов недоступен:\r\nпрограмма собрана без него или он повреждён"
+                       : "Банк вопросов не может быть открыт:\r\n" + why);
     ui::release_window(kWin);
     return;
   }

@@ -37,6 +37,9 @@ void TESTER();
 bool LOADTEST();
 // The loading alone, without the first pass.
 bool unpack_bank();
+// Why the last loading failed when a file of the bank could not be written (the file and
+// the system's reason); empty when the bank is missing or damaged, or was loaded.
+std::string bank_fault();
 void CREATEDBFTESTMEM();
 std::string UNMASKBINDATA(std::string_view text, std::string_view token26, std::string_view token0);
 std::string MASKBINDATA(std::string_view text, std::string_view token26, std::string_view token0);

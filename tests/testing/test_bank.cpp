@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -432,6 +434,7 @@ TEST_F(Bank, ADamagedBankIsRefused) {
     InstalledBank installed(folder / "res", c.archive(folder / "src"));
     ASSERT_TRUE(installed.ok());
     EXPECT_FALSE(unpack_bank());
+    EXPECT_EQ(bank_fault(), "");  // damaged, not unwritable
     EXPECT_TRUE(fs::is_empty(root_ / "rdr"));
     EXPECT_FALSE(tables::used("TEST") || tables::table_exists("mem:test.dbf"));
     EXPECT_TRUE(CZAGHTML.empty() && TEXTTEST.empty());
@@ -453,8 +456,41 @@ TEST_F(Bank, ABankWhosePageCannotBeWrittenWholeIsRefused) {
   // Every write to it fails: no space left.
   fs::create_symlink("/dev/full", root_ / "rdr" / "sh.html");
   EXPECT_FALSE(unpack_bank());
+  EXPECT_EQ(bank_fault(), "не удаётся записать " + (root_ / "rdr" / "sh.html").string() + ": " +
+                              std::strerror(ENOSPC));
   EXPECT_TRUE(fs::is_empty(root_ / "rdr"));
   EXPECT_FALSE(tables::used("TEST") || tables::table_exists("mem:test.dbf"));
+}
+
+// A scratch folder that does not take a file of the bank: the bank is refused, and the
+// fault names the file with the system's reason, as a damaged bank's does not.
+TEST_F(Bank, ABankWhoseFilesTheScratchFolderDoesNotTakeNamesTheFile) {
+  const PlainMembers bank = whole_bank();
+  InstalledBank installed(root_ / "res", raw_bank(root_ / "src", bank.testd, bank.testc, kKey));
+  ASSERT_TRUE(installed.ok());
+  const std::string rdr = (root_ / "rdr").string() + "/";
+  struct Case {
+    const char* what;
+    std::string blocked;  // a folder where the file would go
+    std::string why;
+  } cases[] = {
+      {"the archive", rdr + "mp", "не удаётся создать " + rdr + "mp: " + std::strerror(EISDIR)},
+      {"a question member", rdr + "testd",
+       "не удаётся записать " + rdr + "testd: " + std::strerror(EISDIR)},
+      {"the first page", rdr + "sh.html",
+       "не удаётся создать " + rdr + "sh.html: " + std::strerror(EISDIR)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directory(c.blocked);
+    EXPECT_FALSE(unpack_bank());
+    EXPECT_EQ(bank_fault(), c.why);
+    EXPECT_EQ(files_in(root_ / "rdr"), std::vector<std::string>{});
+    EXPECT_FALSE(tables::used("TEST") || tables::table_exists("mem:test.dbf"));
+    fs::remove(c.blocked);
+  }
+  EXPECT_TRUE(unpack_bank());
+  EXPECT_EQ(bank_fault(), "");
 }
 
 TEST_F(Bank, AMissingBankOrMemberIsRefused) {

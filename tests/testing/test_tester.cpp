@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -738,6 +740,23 @@ class TesterTest : public QObject {
       for (int c = 1; c < 349; ++c)
         QVERIFY2(rez.pixel(c, r) == alone.pixel(c, r),
                  qPrintable(QString("row %1, column %2").arg(r).arg(c)));
+  }
+
+  void a_scratch_folder_that_takes_no_file_of_the_bank_says_which() {
+    const fs::path blocked = root_ / "rdr" / "mp";
+    fs::create_directory(blocked);  // where the bank's archive would go
+    std::string message;
+    when_open("WinMsg", [&] {
+      message = caption("WinMsg", "lblMess");
+      click("WinMsg", "But1");
+    });
+    define_start_window();
+    STARTRAZDEL(4);
+    fs::remove(blocked);
+    QCOMPARE(message, "Банк вопросов не может быть открыт:\r\nне удаётся создать " +
+                          blocked.string() + ": " + std::strerror(EISDIR));
+    QVERIFY(!ui::window_exists(kWin));
+    QVERIFY(scratch_files().empty());
   }
 
   void without_a_bank_the_section_says_so() {
