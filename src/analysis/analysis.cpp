@@ -2,6 +2,7 @@
 // deleting logs, and closing the section.
 #include "analysis/analysis.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "analysis/state.h"
@@ -29,6 +30,9 @@ const char* const SET = "FrmSet";
 const Colour WHITE{255, 255, 255};
 const Colour GREY{128, 128, 128};
 const Colour GROUPTEXT{96, 96, 96};
+
+// A log that the radar still writes is held by it.
+const char* const kBeingWritten = "Файл занят: идёт запись маневрирования";
 
 // The list entry whose log the section shows: the list goes back to it when a chosen
 // log cannot be read.
@@ -117,13 +121,22 @@ void enable_stepping(bool enabled) {
     ui::set_property(SET, b, "Enabled", enabled);
 }
 
-// A log that cannot be read changes nothing but says so.
+// Why a log cannot be read, for the user: the system's reason, the run that still
+// writes it, or its damage.
+std::string unreadable_because(const tables::Error& e) {
+  if (dynamic_cast<const tables::InUse*>(&e)) return kBeingWritten;
+  if (e.system_error() != 0) return std::strerror(e.system_error());
+  return "Файл повреждён или это не данные маневрирования";
+}
+
+// A log that cannot be read changes nothing but says so, and why.
 bool load_log(const std::string& name) {
   ManoeuvreLog log;
   try {
     log = read_manoeuvre_log(PATHSTD + name);
-  } catch (const tables::Error&) {
-    MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" + cp1251::utf8_or_cp1251(name));
+  } catch (const tables::Error& e) {
+    MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" + cp1251::utf8_or_cp1251(name) +
+                       "\r\n" + unreadable_because(e));
     return false;
   }
   EXERNAME = log.title;
@@ -152,7 +165,7 @@ std::string delete_log(const std::string& path) {
   try {
     tables::drop_table(path);
   } catch (const tables::InUse&) {
-    return "Файл занят: идёт запись маневрирования";
+    return kBeingWritten;
   } catch (const tables::Error&) {
   }
   return ui::file_size(path) < 0 ? "" : "Нет доступа к файлу";

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <tuple>
@@ -328,8 +330,8 @@ class AnalysisTest : public QObject {
     QCOMPARE(bars, std::vector<qsizetype>(4, 35));
     QCOMPARE(loaded, 4);
     QCOMPARE(title, std::string("С другой машины"));
-    QCOMPARE(unreadable,
-             std::string("Не удаётся прочитать данные маневрирования\r\nКУЗНЕЦОВ_01.mvr"));
+    QCOMPARE(unreadable, std::string("Не удаётся прочитать данные маневрирования\r\nКУЗНЕЦОВ_01.mvr"
+                                     "\r\nФайл повреждён или это не данные маневрирования"));
     QCOMPARE(question, std::string("Удалить данные маневрирования\r\nСемёнов 02"));
     QVERIFY(!fs::exists(PATHSTD + semyonov));
     QVERIFY(fs::exists(PATHSTD + petrov));
@@ -557,15 +559,19 @@ class AnalysisTest : public QObject {
   // A log that cannot be read is reported; the section stays exactly as it was.
   void unreadable_log_changes_nothing_data() {
     QTest::addColumn<QString>("form");
-    QTest::newRow("removed since entry") << "removed";
-    QTest::newRow("held by a radar run") << "held";
-    QTest::newRow("cut short") << "cut";
-    QTest::newRow("empty") << "empty";
-    QTest::newRow("not a dBase file") << "text";
-    QTest::newRow("a table of other fields") << "other";
-    QTest::newRow("a speed its field cannot show") << "speed";
-    QTest::newRow("sixty nines in a widened field") << "nines";
-    QTest::newRow("larger than any log") << "large";
+    QTest::addColumn<QString>("reason");  // the last line of the message
+    const QString damaged = "Файл повреждён или это не данные маневрирования";
+    QTest::newRow("removed since entry")
+        << "removed" << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("held by a radar run") << "held"
+                                         << "Файл занят: идёт запись маневрирования";
+    QTest::newRow("cut short") << "cut" << damaged;
+    QTest::newRow("empty") << "empty" << damaged;
+    QTest::newRow("not a dBase file") << "text" << damaged;
+    QTest::newRow("a table of other fields") << "other" << damaged;
+    QTest::newRow("a speed its field cannot show") << "speed" << damaged;
+    QTest::newRow("sixty nines in a widened field") << "nines" << damaged;
+    QTest::newRow("larger than any log") << "large" << damaged;
   }
   void unreadable_log_changes_nothing() {
     QFETCH(QString, form);
@@ -609,7 +615,9 @@ class AnalysisTest : public QObject {
       lstart = analysis::LSTART && analysis::LSHOWLINE;
       exer = caption(kSet, "lblExer");
     });
-    QCOMPARE(message, "Не удаётся прочитать данные маневрирования\r\n" + bad);
+    QFETCH(QString, reason);
+    QCOMPARE(message, "Не удаётся прочитать данные маневрирования\r\n" + bad + "\r\n" +
+                          reason.toStdString());
     QCOMPARE(last_box_title(), std::string("Orvex"));
     QCOMPARE(rows_after, rows_before);
     QCOMPARE(rows_after, 8);
