@@ -63,8 +63,10 @@ void make_scratch_folder() {
 // The desktop's program for help files, else the viewer the program is installed with;
 // a help that cannot be shown says why instead of doing nothing.
 void open_help() {
-  std::string why = ui::open_document("Orvex.chm", "application/vnd.ms-htmlhelp", {"xchm"});
-  if (!why.empty()) MSG2(CNAMEAPP, "Справка не может быть показана:\r\n" + why + ".");
+  ui::open_document("Orvex.chm", "application/vnd.ms-htmlhelp", {"xchm"},
+                    [](const std::string& why) {
+                      MSG2(CNAMEAPP, "Справка не может быть показана:\r\n" + why + ".");
+                    });
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Opening addresses and documents with the desktop's programs.
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <memory>
 
 #include "ui/internal.h"
 #include "ui/system.h"
@@ -43,16 +47,15 @@ std::string desktop_handler(const QString& xdg_mime, const std::string& mime_typ
 
 }  // namespace
 
-std::string open_document(const std::string& path, const std::string& mime_type,
-                          const std::vector<std::string>& viewers) {
-  const QFileInfo info(qs(path));
-  if (!info.isFile()) return "файл " + info.absoluteFilePath().toStdString() + " не найден";
-  const QString file = info.absoluteFilePath();
-  const QString opener = QStandardPaths::findExecutable("xdg-open");
-  const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
-  if (!opener.isEmpty() && !xdg_mime.isEmpty() && !desktop_handler(xdg_mime, mime_type).empty() &&
-      QProcess::startDetached(opener, {file}))
-    return {};
+namespace {
+
+// An opener that ends in failure within this time did not show the document; one that
+// ends so later had shown it in a viewer the user has closed since.
+constexpr qint64 kOpenerFailsWithinMs = 30000;
+
+// Starts the first of the viewers that starts; else why none did, the viewers named.
+std::string start_first_viewer(const std::vector<std::string>& viewers, const QString& file,
+                               const std::string& mime_type) {
   std::string names;
   for (const auto& viewer : viewers) {
     const QString program = QStandardPaths::findExecutable(qs(viewer));
@@ -62,6 +65,53 @@ std::string open_document(const std::string& path, const std::string& mime_type,
   std::string why = "нет программы для файлов " + mime_type + ":\r\nрабочий стол её не назначил";
   if (!names.empty()) why += ", а " + names + " не установлен";
   return why;
+}
+
+}  // namespace
+
+void open_document(const std::string& path, const std::string& mime_type,
+                   const std::vector<std::string>& viewers,
+                   std::function<void(const std::string&)> not_shown) {
+  const QFileInfo info(qs(path));
+  if (!info.isFile())
+    return not_shown("файл " + info.absoluteFilePath().toStdString() + " не найден");
+  const QString file = info.absoluteFilePath();
+  const auto with_viewers = [file, viewers, mime_type, not_shown] {
+    const std::string why = start_first_viewer(viewers, file, mime_type);
+    if (!why.empty()) not_shown(why);
+  };
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
+  if (opener.isEmpty() || xdg_mime.isEmpty() || desktop_handler(xdg_mime, mime_type).empty())
+    return with_viewers();
+  // The opener runs as long as the viewer it starts may: its end, when it fails at once,
+  // is what says that the document was not shown. Its failure is then handled as an
+  // action of the window that asked.
+  auto* process = new QProcess(qApp);
+  process->setProgram(opener);
+  process->setArguments({file});
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  const EventContext asked = event_context();
+  auto clock = std::make_shared<QElapsedTimer>();
+  const auto failed = [asked, with_viewers, clock, process] {
+    process->deleteLater();
+    if (clock->elapsed() < kOpenerFailsWithinMs)
+      run_action(asked.window, asked.control, with_viewers);
+  };
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, failed](int code, QProcess::ExitStatus status) {
+                     if (status == QProcess::NormalExit && code == 0)
+                       process->deleteLater();
+                     else
+                       failed();
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process, [failed](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) failed();
+  });
+  clock->start();
+  process->start();
 }
 
 }  // namespace ui

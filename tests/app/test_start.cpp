@@ -262,23 +262,10 @@ TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgram) {
   }
 }
 
-// Reports the message box's text once it shows and closes it.
-void answer_message_box() {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll] {
-    if (!ui::window_exists("WinMsg")) return;
-    poll->stop();
-    std::string text = ui::get_property("WinMsg", "lblMess", "Caption").text();
-    std::fprintf(stderr, "message [%s]\n", text.c_str());
-    ui::release_window("WinMsg");
-  });
-  poll->start(5);
-}
-
 // Reports the message box's text once it shows, closes it, then exits the program; a
 // box that never comes ends the child with its own code.
 void answer_message_box_then_exit() {
-  QTimer::singleShot(20000, [] {
+  QTimer::singleShot(10000, [] {
     std::fprintf(stderr, "no message box\n");
     _exit(80);
   });
@@ -345,17 +332,22 @@ TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
     if (c.with_file) touch(site.app / "Orvex.chm");
     fs::path bare = site.root / "bin";  // a PATH without an opener or a viewer
     fs::create_directories(bare);
+    if (c.opener) {
+      std::ofstream(bare / "xdg-mime") << "#!/bin/sh\necho xchm.desktop\n";
+      std::ofstream(bare / "xdg-open") << "#!/bin/sh\n" << c.opener << "\n";
+      for (const char* script : {"xdg-mime", "xdg-open"})
+        fs::permissions(bare / script, fs::perms::owner_all);
+    }
     EXPECT_EXIT(
         {
           setenv("PATH", bare.c_str(), 1);
           run_program(site, [] {
-            answer_message_box();
+            answer_message_box_then_exit();
             click("TitbtnS");
-            click("TitbtnC");
           });
         },
         ::testing::ExitedWithCode(0),
-        std::string("message \\[Справка не может быть показана:[^]]*") + c.reason);
+        "message \\[Справка не может быть показана:\r\n" + c.reason + ".\\]");
   }
 }
 
