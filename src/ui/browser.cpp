@@ -91,10 +91,14 @@ class Browser : public Control {
     width = spec.width;
     height = spec.height;
     view_->on_load_ended([this](const QUrl& url) { load_ended(url); });
+    view_->on_render_ended([this] { render_ended(); });
   }
   // The view outlives this object by a little (the window deletes its child widgets
   // after its controls), so it must not report to it any more.
-  ~Browser() override { view_->on_load_ended(nullptr); }
+  ~Browser() override {
+    view_->on_load_ended(nullptr);
+    view_->on_render_ended(nullptr);
+  }
   QWidget* widget() const override { return view_->widget(); }
   void shutdown() override { view_->stop(); }
 
@@ -102,6 +106,7 @@ class Browser : public Control {
     location_ = shown;
     pending_ = url;
     ready_ = kLoading;
+    reloads_ = 0;
     view_->load(url);
   }
   void navigate(const std::string& address) { load(address_of(address), address); }
@@ -134,11 +139,22 @@ class Browser : public Control {
       return;  // an earlier load that the latest one replaced
     ready_ = kComplete;
   }
+  // The page went blank with the process that drew it: it is loaded again, and until it
+  // shows the browser is not ready, so nothing is taken for a page no longer seen. A
+  // page that ends its process each time it loads is not loaded for ever.
+  void render_ended() {
+    ready_ = kLoading;
+    if (pending_.isEmpty() || reloads_ >= kMostReloads) return;
+    ++reloads_;
+    view_->load(pending_);
+  }
 
+  static constexpr int kMostReloads = 3;
   WebView* view_;
   QUrl pending_;
   std::string location_;
   int ready_ = 0;
+  int reloads_ = 0;  // since the page was last asked for
 };
 
 const Properties& Browser::properties() const {

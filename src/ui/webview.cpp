@@ -18,14 +18,20 @@ class View : public QWebEngineView, public WebView {
               if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && told_)
                 told_(info.url());
             });
+    connect(page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+              if (render_ended_) render_ended_();
+            });
   }
   QWidget* widget() override { return this; }
   void load(const QUrl& url) override { setUrl(url); }
   void stop() override { QWebEngineView::stop(); }
   void on_load_ended(std::function<void(const QUrl&)> told) override { told_ = std::move(told); }
+  void on_render_ended(std::function<void()> told) override { render_ended_ = std::move(told); }
 
  private:
   std::function<void(const QUrl&)> told_;
+  std::function<void()> render_ended_;
 };
 
 }  // namespace

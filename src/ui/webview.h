@@ -18,6 +18,9 @@ class WebView {
   virtual void stop() = 0;
   // Told the address of every load that ends, finished or failed; empty: no one is.
   virtual void on_load_ended(std::function<void(const QUrl&)> told) = 0;
+  // Told when the engine's process that draws the page has ended, which leaves the view
+  // blank; empty: no one is.
+  virtual void on_render_ended(std::function<void()> told) = 0;
 };
 
 }  // namespace ui::detail

@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -740,6 +741,36 @@ class TesterTest : public QObject {
       for (int c = 1; c < 349; ++c)
         QVERIFY2(rez.pixel(c, r) == alone.pixel(c, r),
                  qPrintable(QString("row %1, column %2").arg(r).arg(c)));
+  }
+
+  // The engine's process that draws the page ends while a question is shown: the page
+  // is blank, and a press then takes no answer; the question comes back, and is
+  // answered as ever.
+  void a_question_lost_with_its_page_is_shown_again_before_an_answer() {
+    double before = -1, after = -1;
+    std::string again;
+    run_tester([&] {
+      const Question q = pass()[3];
+      click(kWin, "BQ" + q.shown);
+      const std::string question = "Вопрос " + std::to_string(q.number) + ": ";
+      QCOMPARE(shown_page_text().rfind(question, 0), std::size_t(0));
+      auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+      QVERIFY(view);
+      const qint64 renderer = view->page()->renderProcessPid();
+      QVERIFY(renderer > 0);
+      QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+      QVERIFY(run_until([] { return ui::browser_ready_state(kWin, "Browser") != 4; }, 10000));
+      click(kWin, "LOt2");
+      click(kWin, "OtR");
+      before = field(q.number, "TYPE_OTVET").num();
+      QVERIFY(run_until([] { return ui::browser_ready_state(kWin, "Browser") == 4; }, 20000));
+      again = shown_page_text();
+      click(kWin, "OtR");
+      after = field(q.number, "TYPE_OTVET").num();
+      QVERIFY(again.rfind(question, 0) == 0);
+    });
+    QCOMPARE(before, 0.0);
+    QVERIFY2(after != 0, again.c_str());
   }
 
   void a_scratch_folder_that_takes_no_file_of_the_bank_says_which() {
