@@ -20,7 +20,27 @@ question holds), drawing at random among options of equal length; a question
 counts when the marks are exactly its right options, so the expected score is
 the sum over the questions of the chance of that draw (1/k for a single right
 option among k tied for the longest, 0 when it is not among them).
+
+Nor may the form of the options give it away to a candidate who reads only the
+options. The words of an option are the runs of letters of its text, lower-cased.
+Its absolute words are the words только, всегда, никогда, любой, любом, любого,
+любых, всех, никаких, никакого, никаким, независимо and the phrase "ни при
+какой", counted each time they stand. Each of the four candidates below marks
+as many options as the question has right ones, scores a question only when the
+marks are exactly its right options, and draws at random among options it
+cannot tell apart; each candidate's expected score is at most 30% of the bank.
+- Fewest absolute words: marks the options with the fewest absolute words.
+- The two most alike: the pair of options of the highest difflib SequenceMatcher
+  ratio (texts lower-cased, white space collapsed, the earlier option first;
+  a tie between pairs drawn at random) comes first, the others after; so the
+  candidate marks one of the pair, the pair, or the pair and one of the others.
+- The two most alike, fewer absolute words first: as the last, but within the
+  pair and within the others an option with fewer absolute words comes first.
+- Most shared words: an option's score is the sum over the other options of the
+  distinct words of four letters or more it shares with each; marks the options
+  of the highest score.
 """
+import difflib
 import re
 import sys
 from collections import Counter
@@ -51,6 +71,12 @@ POSITION_SPREAD = 0.1
 LONGEST_SHARE = Fraction(1, 3)
 SHORTEST_SHARE = Fraction(1, 3)
 LONGEST_SCORE = Fraction(30, 100)
+# Words that tell a wrong option by its form when only wrong options use them.
+ABSOLUTE = frozenset(("только", "всегда", "никогда", "любой", "любом", "любого", "любых", "всех",
+                      "никаких", "никакого", "никаким", "независимо"))
+ABSOLUTE_PHRASES = (("ни", "при", "какой"),)
+SHARED_WORD = 4  # letters a word needs to count among the shared words
+FORM_SCORE = Fraction(30, 100)
 
 
 def group_of(rule):
@@ -140,6 +166,7 @@ def check_block(num, body, faults, stats):
     stats["options"][len(options)] += 1
     right = {i for i, c in enumerate(pattern) if c == "1"}
     stats["lengths"].append(([option_length(o[1]) for o in options], right))
+    stats["forms"].append(([o[1] for o in options], right))
 
 
 def option_length(text):
@@ -157,18 +184,23 @@ def rank_chances(lengths, right):
             for k in range(len(lengths))]
 
 
+def pick_chance(keys, right, marks):
+    """The chance that marking the `marks` options of the smallest keys, ties drawn
+    at random, marks exactly the right options."""
+    if len(right) != marks or len(keys) < marks:
+        return Fraction(0)
+    cut = sorted(keys)[marks - 1]
+    before = {i for i, k in enumerate(keys) if k < cut}
+    tied = {i for i, k in enumerate(keys) if k == cut}
+    if not before <= right or not right - before <= tied:
+        return Fraction(0)
+    return Fraction(1, comb(len(tied), marks - len(before)))
+
+
 def longest_pick_chance(lengths, right):
     """The chance that marking the longest option (the two longest when several are
     right), ties drawn at random, marks exactly the right options."""
-    marks = 1 if len(right) == 1 else 2
-    if len(right) != marks or len(lengths) < marks:
-        return Fraction(0)
-    cut = sorted(lengths, reverse=True)[marks - 1]
-    above = {i for i, n in enumerate(lengths) if n > cut}
-    tied = {i for i, n in enumerate(lengths) if n == cut}
-    if not above <= right or not right - above <= tied:
-        return Fraction(0)
-    return Fraction(1, comb(len(tied), marks - len(above)))
+    return pick_chance([-n for n in lengths], right, 1 if len(right) == 1 else 2)
 
 
 def check_lengths(stats, faults):
@@ -204,6 +236,84 @@ def check_lengths(stats, faults):
           ", ".join("%d: %.1f" % (k + 1, n) for k, n in enumerate(by_rank)))
     if total and score / total > LONGEST_SCORE:
         faults.append("always marking the longest option scores %.1f%% of the bank" % (100 * score / total))
+
+
+def option_words(text):
+    """The words of an option: its runs of letters, lower-cased."""
+    return re.findall(r"[^\W\d_]+", text.lower())
+
+
+def absolute_count(text):
+    """How many times the absolute words and phrases stand in an option."""
+    words = option_words(text)
+    count = sum(w in ABSOLUTE for w in words)
+    for phrase in ABSOLUTE_PHRASES:
+        count += sum(tuple(words[i:i + len(phrase)]) == phrase for i in range(len(words)))
+    return count
+
+
+def alike_ratio(a, b):
+    """difflib's ratio of two option texts, lower-cased and white space collapsed,
+    as an exact fraction, so that equal ratios tie."""
+    a, b = (" ".join(t.lower().split()) for t in (a, b))
+    matched = sum(m.size for m in difflib.SequenceMatcher(None, a, b).get_matching_blocks())
+    return Fraction(2 * matched, max(len(a) + len(b), 1))
+
+
+def alike_chances(texts, right, absolutes):
+    """The chances of the two candidates who mark the two most alike options first:
+    the one drawing within the pair and within the others at random, and the one
+    putting fewer absolute words first there."""
+    ratios = {(i, j): alike_ratio(texts[i], texts[j])
+              for i in range(len(texts)) for j in range(i + 1, len(texts))}
+    if not ratios:
+        return Fraction(0), Fraction(0)
+    best = max(ratios.values())
+    pairs = [p for p, r in ratios.items() if r == best]
+    plain = fewer = Fraction(0)
+    for pair in pairs:
+        outside = [int(i not in pair) for i in range(len(texts))]
+        plain += pick_chance(outside, right, len(right))
+        fewer += pick_chance(list(zip(outside, absolutes)), right, len(right))
+    return plain / len(pairs), fewer / len(pairs)
+
+
+def shared_scores(texts):
+    """Each option's sum over the other options of the distinct long words it shares."""
+    words = [{w for w in option_words(t) if len(w) >= SHARED_WORD} for t in texts]
+    return [sum(len(mine & other) for j, other in enumerate(words) if j != i)
+            for i, mine in enumerate(words)]
+
+
+def check_form(stats, faults):
+    """The right option must not be told by its wording: absolute words, the pair
+    of options most alike, or words shared with the other options."""
+    fewest, alike, alike_fewer, shared = (
+        "the option of the fewest absolute words", "one of the two options most alike",
+        "of the two most alike the one of fewer absolute words",
+        "the option sharing the most words with the others")
+    scores = dict.fromkeys((fewest, alike, alike_fewer, shared), Fraction(0))
+    in_wrong = in_right = singles = 0
+    for texts, right in stats["forms"]:
+        absolutes = [absolute_count(t) for t in texts]
+        plain, fewer = alike_chances(texts, right, absolutes)
+        scores[fewest] += pick_chance(absolutes, right, len(right))
+        scores[alike] += plain
+        scores[alike_fewer] += fewer
+        scores[shared] += pick_chance([-n for n in shared_scores(texts)], right, len(right))
+        if len(right) == 1:
+            singles += 1
+            in_wrong += any(n for i, n in enumerate(absolutes) if i not in right)
+            in_right += any(absolutes[i] for i in right)
+    total = len(stats["forms"])
+    # Not bounded, but shown: where the absolute words stand.
+    print("  absolute words in a wrong option of %d, in the right option of %d of %d"
+          " single-answer questions" % (in_wrong, in_right, singles))
+    for what, score in scores.items():
+        print("  marking %s, ties at random: expected %.2f of %d (%.1f%%, at most %.1f%%)"
+              % (what, score, total, 100 * score / max(total, 1), 100 * FORM_SCORE))
+        if total and score / total > FORM_SCORE:
+            faults.append("marking %s scores %.1f%% of the bank" % (what, 100 * score / total))
 
 
 def check_patterns(stats, faults):
@@ -274,7 +384,7 @@ def main():
         missing = sorted(set(range(1, BANK_SIZE + 1)) - set(numbers))
         faults.append("numbers not 1..%d ascending (duplicates %s, missing %s)" % (BANK_SIZE, dup, missing))
     stats = {"groups": Counter(), "positions": Counter(), "multi": Counter(), "options": Counter(),
-             "lengths": []}
+             "lengths": [], "forms": []}
     for num, _, body in blocks:
         check_block(num, body, faults, stats)
     print("%s: %d questions" % (path, len(blocks)))
@@ -284,6 +394,7 @@ def main():
             faults.append("no question on %r" % name)
     check_patterns(stats, faults)
     check_lengths(stats, faults)
+    check_form(stats, faults)
     print("  questions by option count:", dict(sorted(stats["options"].items())))
     for name in ("head.html", "description.html"):
         check_html(path.parent / name, faults)
