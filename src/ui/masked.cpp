@@ -1,8 +1,14 @@
 // Masked fields (numbers, dates or fixed-form texts) and group frames.
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include "base/text.h"
@@ -89,6 +95,11 @@ class MaskedEdit : public QLineEdit {
       e->setAccepted(point.isAccepted());
       return;
     }
+    if (e->matches(QKeySequence::Paste) && !isReadOnly()) {
+      type_text(QGuiApplication::clipboard()->text());
+      e->accept();
+      return;
+    }
     QLineEdit::keyPressEvent(e);
   }
   void focusInEvent(QFocusEvent* e) override {
@@ -106,12 +117,52 @@ class MaskedEdit : public QLineEdit {
   // A click that brings the focus selects everything, as entering by Tab does; the
   // press itself would only have placed the cursor.
   void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly()) {
+      select_on_release_ = false;
+      deselect();
+      type_text(QGuiApplication::clipboard()->text(QClipboard::Selection));
+      return;
+    }
     QLineEdit::mouseReleaseEvent(e);
     if (select_on_release_ && !hasSelectedText()) selectAll();
     select_on_release_ = false;
   }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* a : menu->actions())
+      if (QObject::disconnect(a, SIGNAL(triggered()), this, SLOT(paste())))
+        connect(a, &QAction::triggered, this,
+                [this] { type_text(QGuiApplication::clipboard()->text()); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+  }
+  // A move within the field is Qt's own; it carries the field's text, already in place.
+  void dropEvent(QDropEvent* e) override {
+    const QString text = e->mimeData()->text();
+    if (text.isNull() || isReadOnly() || e->source() == this) {
+      QLineEdit::dropEvent(e);
+      return;
+    }
+    setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    e->acceptProposedAction();
+    type_text(text);
+  }
 
  private:
+  // Text that comes other than by the keys (paste, middle click, drop) goes in as the
+  // keys that type it would: Qt inserts it whole, dropping what the mask refuses where
+  // it falls, so that "45,5" would be 455. Characters that are no key's text (line
+  // ends, tabs) would move the focus as keys and are passed over.
+  void type_text(const QString& text) {
+    for (char32_t c : text.toUcs4()) {
+      if (!QChar::isPrint(c)) continue;
+      QKeyEvent key(QEvent::KeyPress, int(QChar::toUpper(c)), Qt::NoModifier,
+                    QString::fromUcs4(&c, 1));
+      keyPressEvent(&key);
+    }
+  }
+
   bool select_on_release_ = false;
 };
 

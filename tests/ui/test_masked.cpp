@@ -2,7 +2,10 @@
 // blinking label, which is shown and hidden whole.
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 
@@ -40,6 +43,46 @@ void type(const char* control, const QString& text) {
   click(control);
   QVERIFY(static_cast<QLineEdit*>(widget(control))->hasSelectedText() || text.isEmpty());
   QTest::keyClicks(widget(control), text);
+}
+
+// Text that arrives other than by the keys: from the clipboard by Ctrl+V, Shift+Insert
+// or the context menu's paste, from the selection by a middle click, or dropped; the
+// click and the drop at the field's left edge.
+void deliver(const char* control, const QString& how, const QString& text) {
+  QWidget* w = widget(control);
+  QGuiApplication::clipboard()->setText(text);
+  if (how == "Ctrl+V") {
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  } else if (how == "Shift+Insert") {
+    QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
+  } else if (how == "context menu") {
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 w->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w, &menu_event);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith("&Paste")) paste = a;
+    menu->close();
+    QVERIFY(paste);
+    paste->trigger();
+  } else if (how == "middle click") {
+    QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+    QTest::mouseClick(w, Qt::MiddleButton, {}, QPoint(1, w->height() / 2));
+  } else if (how == "drop") {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(1, w->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &drop);
+    QVERIFY(drop.isAccepted());
+  } else {
+    QFAIL(qPrintable("no way " + how));
+  }
 }
 
 std::vector<std::string> g_events;  // "got name" / "lost name text"
@@ -179,6 +222,55 @@ class MaskedTest : public QObject {
     click("txtS");
     QCOMPARE(prop("txtN", "Text").text(), std::string(" 45.5"));
     QCOMPARE(prop("txtN", "Value").num(), 45.5);
+  }
+
+  // Whatever way text arrives, it goes in as the keys that type it would: a comma in a
+  // number is the point and the mask places every character. The field is cleared first.
+  void text_that_arrives_goes_in_as_typed_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("left");  // the text after leaving
+    QTest::newRow("Ctrl+V, a comma") << "Ctrl+V"
+                                     << "txtN"
+                                     << "45,5"
+                                     << " 45.5";
+    QTest::newRow("Shift+Insert, a comma") << "Shift+Insert"
+                                           << "txtN"
+                                           << "5,5"
+                                           << "  5.5";
+    QTest::newRow("context menu, a comma") << "context menu"
+                                           << "txtS"
+                                           << "7,25"
+                                           << " 7.2";
+    QTest::newRow("middle click, a comma") << "middle click"
+                                           << "txtN"
+                                           << "2,5"
+                                           << "  2.5";
+    QTest::newRow("drop, a comma") << "drop"
+                                   << "txtN"
+                                   << "4,1"
+                                   << "  4.1";
+    QTest::newRow("Ctrl+V, a clock") << "Ctrl+V"
+                                     << "txtT"
+                                     << "12:30"
+                                     << "12:30";
+  }
+
+  void text_that_arrives_goes_in_as_typed() {
+    QFETCH(QString, how);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, left);
+    if (how == "middle click" && !QGuiApplication::clipboard()->supportsSelection())
+      QSKIP("no selection to paste here: test_masked_x11 pastes it on an X server");
+    const std::string name = field.toStdString();
+    if (name == "txtS") click("txtN");
+    click(name.c_str());
+    QTest::keyClick(widget(name.c_str()), Qt::Key_Delete);
+    deliver(name.c_str(), how, text);
+    click(name == "txtS" ? "txtN" : "txtS");
+    QCOMPARE(QString::fromStdString(prop(name.c_str(), "Text").text()), left);
   }
 
   // A comma stays a comma where it is text, not a number.
