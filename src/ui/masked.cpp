@@ -11,6 +11,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include "base/text.h"
 #include "ui/internal.h"
 #include "ui/masked.h"
@@ -70,11 +74,59 @@ bool complete_date(const std::string& text) {
   return !(m == 2 && d == 29 && !leap);
 }
 
-// A number laid into a numeric mask: right-aligned with the mask's decimals.
+// A number as a numeric field shows it: its sign, its whole digits without leading
+// zeros and its decimals.
+struct NumberText {
+  bool negative = false;
+  std::string whole, decimals;
+};
+
+// The number that a text without blanks spells, read as base::text_number_value reads it.
+NumberText number_text(std::string_view text) {
+  NumberText n;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) n.negative = text[i++] == '-';
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (!n.whole.empty() || text[i] != '0') n.whole += text[i];
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n.decimals += text[i];
+  if (n.whole.empty() && n.decimals.find_first_not_of('0') == std::string::npos)
+    n.negative = false;  // no "-0.0"
+  return n;
+}
+
+// A number in the places of a numeric mask: the whole digits right-aligned before the
+// point, the decimals filled with zeros, the sign in the nearest place to their left
+// that takes one ("#"). Nothing when the number needs more places than the mask has.
+std::optional<std::string> laid_number(const std::string& mask, const NumberText& n) {
+  const std::size_t point = std::min(mask.find('.'), mask.size());
+  std::string out(mask.size(), ' ');
+  if (point < mask.size()) out[point] = '.';
+  const std::size_t decimals = mask.size() - std::min(point + 1, mask.size());
+  if (n.decimals.size() > decimals) return std::nullopt;
+  for (std::size_t i = 0; i < decimals; ++i)
+    out[point + 1 + i] = i < n.decimals.size() ? n.decimals[i] : '0';
+  // Below 1 a zero stands before the point where there is room for it.
+  const std::string whole = n.whole.empty() && point > 0 ? "0" : n.whole;
+  if (whole.size() > point) return std::nullopt;
+  std::size_t at = point - whole.size();
+  out.replace(at, whole.size(), whole);
+  if (n.negative) {
+    while (at > 0 && mask[at - 1] != '#') --at;
+    if (at == 0) return std::nullopt;
+    out[at - 1] = '-';
+  }
+  return out;
+}
+
+// A number laid into a numeric mask, rounded to the mask's decimals.
 std::string number_for(const std::string& mask, double v) {
   auto dot = mask.find('.');
   int decimals = dot == std::string::npos ? 0 : int(mask.size() - dot - 1);
-  return base::number_to_text(v, int(mask.size()), decimals);
+  const std::string text = base::number_to_text(v, int(mask.size()), decimals);
+  if (text.front() == '*') return text;
+  if (auto laid = laid_number(mask, number_text(base::trim(text)))) return *laid;
+  return text;
 }
 
 class MaskedEdit : public QLineEdit {

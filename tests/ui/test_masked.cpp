@@ -131,6 +131,14 @@ class MaskedTest : public QObject {
                                    .mask = "99.9",
                                    .numeric = true,
                                    .value = 12.0});
+    ui::define_masked_field(kWin, {.name = "txtG",
+                                   .row = 50,
+                                   .col = 100,
+                                   .width = 60,
+                                   .height = 24,
+                                   .mask = "#99.9",
+                                   .numeric = true,
+                                   .value = 0.0});
     ui::define_masked_field(kWin, {.name = "txtT",
                                    .row = 50,
                                    .col = 10,
@@ -150,6 +158,27 @@ class MaskedTest : public QObject {
   }
 
   void cleanup() { ui::release_window(kWin); }
+
+  // A value put into a numeric field shows as the mask lays it, and reads back so.
+  void a_value_set_shows_as_the_mask_lays_it_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("read");
+    QTest::newRow("negative in a signed mask") << "txtG" << -2.5 << "- 2.5" << -2.5;
+    QTest::newRow("negative of two digits") << "txtG" << -12.0 << "-12.0" << -12.0;
+  }
+
+  void a_value_set_shows_as_the_mask_lays_it() {
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QFETCH(double, read);
+    const std::string name = field.toStdString();
+    ui::set_property(kWin, name, "Value", value);
+    QCOMPARE(QString::fromStdString(prop(name.c_str(), "Text").text()), text);
+    QCOMPARE(prop(name.c_str(), "Value").num(), read);
+  }
 
   void numbers_show_right_aligned_with_the_mask_decimals() {
     QCOMPARE(prop("txtN", "Text").text(), std::string("  0.0"));
@@ -187,6 +216,16 @@ class MaskedTest : public QObject {
     QTest::newRow("too many digits") << "txtS"
                                      << "1234"
                                      << "12.3";
+    // The sign stands in the place that takes one, however far from the digits.
+    QTest::newRow("minus in a signed mask") << "txtG"
+                                            << "-2,5"
+                                            << "- 2.5";
+    QTest::newRow("minus before two digits") << "txtG"
+                                             << "-12.5"
+                                             << "-12.5";
+    QTest::newRow("three digits in a signed mask") << "txtG"
+                                                   << "999.9"
+                                                   << "999.9";
     QTest::newRow("time") << "txtT"
                           << "1230"
                           << "12:30";
