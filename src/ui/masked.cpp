@@ -119,14 +119,35 @@ std::optional<std::string> laid_number(const std::string& mask, const NumberText
   return out;
 }
 
+// The nearest number to one that a numeric mask cannot hold: the largest of its sign
+// that the mask holds, or 0 where no minus can stand. A double reads 21 nines as 1e21,
+// which has 22 digits; for it the 21 nines are that very number.
+std::string nearest_held(const std::string& mask, bool negative) {
+  const std::size_t point = std::min(mask.find('.'), mask.size());
+  NumberText n{negative, std::string(point, '9'),
+               std::string(mask.size() - std::min(point + 1, mask.size()), '9')};
+  for (;; n.whole.pop_back()) {
+    if (auto laid = laid_number(mask, n)) return *laid;
+    if (n.whole.empty()) break;
+  }
+  return *laid_number(mask, {});
+}
+
 // A number laid into a numeric mask, rounded to the mask's decimals.
 std::string number_for(const std::string& mask, double v) {
   auto dot = mask.find('.');
   int decimals = dot == std::string::npos ? 0 : int(mask.size() - dot - 1);
   const std::string text = base::number_to_text(v, int(mask.size()), decimals);
-  if (text.front() == '*') return text;
-  if (auto laid = laid_number(mask, number_text(base::trim(text)))) return *laid;
-  return text;
+  if (text.front() != '*')
+    if (auto laid = laid_number(mask, number_text(base::trim(text)))) return *laid;
+  return nearest_held(mask, v < 0);
+}
+
+// A typed number laid into its mask from its own digits, which a double may not hold
+// all of; it reads as the same number.
+std::string tidied_number(const std::string& mask, const std::string& typed) {
+  if (auto laid = laid_number(mask, number_text(typed))) return *laid;
+  return number_for(mask, base::text_number_value(typed));
 }
 
 class MaskedEdit : public QLineEdit {
@@ -243,7 +264,8 @@ class MaskedField : public Control {
                        [change](const QString&) { change(); });
     edit_->got = bound(spec.on_got_focus);
     edit_->lost = bound(spec.on_lost_focus);
-    if (numeric_) edit_->before_lost = [this] { set(value()); };
+    if (numeric_)
+      edit_->before_lost = [this] { edit_->setText(qs(tidied_number(mask_, typed_number()))); };
     edit_->setFocusPolicy(Qt::StrongFocus);
   }
   QWidget* widget() const override { return edit_; }
@@ -260,17 +282,18 @@ class MaskedField : public Control {
     else
       edit_->setText(qs(v.text()));
   }
-  // The number typed: blanks left by the mask are ignored.
   Value value() const {
     std::string text = us(edit_->displayText());
     if (date_) return Value(complete_date(text) ? text : std::string());
-    if (numeric_) {
-      std::string digits;
-      for (char c : text)
-        if (c != ' ') digits += c;
-      return Value(base::text_number_value(digits));
-    }
+    if (numeric_) return Value(base::text_number_value(typed_number()));
     return Value(text);
+  }
+  // The number typed: blanks left by the mask are ignored.
+  std::string typed_number() const {
+    std::string digits;
+    for (char c : us(edit_->displayText()))
+      if (c != ' ') digits += c;
+    return digits;
   }
   void set_fore(Colour c) {
     fore_ = c;

@@ -290,6 +290,8 @@ class InputRecTest : public QObject {
     QTest::addColumn<double>("number");  // saved from a numeric field; a text field saves its text
     QTest::newRow("minus in a signed mask") << "#99.9" << true << "-2,5"
                                             << "- 2.5" << -2.5;
+    const QString nines(21, '9');
+    QTest::newRow("21 nines") << nines << true << nines << nines << 1e21;
   }
 
   void a_masked_field_saves_what_it_shows() {

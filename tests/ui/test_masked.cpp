@@ -22,6 +22,7 @@
 namespace {
 
 const char* const kWin = "WinMasked";
+const char* const kNines = "999999999999999999999";  // more digits than a double holds
 
 QWidget* widget(const char* control) {
   return ui::testing::control_widget(kWin, control);
@@ -139,6 +140,14 @@ class MaskedTest : public QObject {
                                    .mask = "#99.9",
                                    .numeric = true,
                                    .value = 0.0});
+    ui::define_masked_field(kWin, {.name = "txtW",
+                                   .row = 10,
+                                   .col = 170,
+                                   .width = 120,
+                                   .height = 24,
+                                   .mask = kNines,
+                                   .numeric = true,
+                                   .value = 0.0});
     ui::define_masked_field(kWin, {.name = "txtT",
                                    .row = 50,
                                    .col = 10,
@@ -167,6 +176,13 @@ class MaskedTest : public QObject {
     QTest::addColumn<double>("read");
     QTest::newRow("negative in a signed mask") << "txtG" << -2.5 << "- 2.5" << -2.5;
     QTest::newRow("negative of two digits") << "txtG" << -12.0 << "-12.0" << -12.0;
+    // A number that the mask cannot hold shows as the nearest one it holds.
+    QTest::newRow("too many whole digits") << "txtS" << 123.4 << "99.9" << 99.9;
+    QTest::newRow("rounded up past the mask") << "txtS" << 99.96 << "99.9" << 99.9;
+    QTest::newRow("negative, too many whole digits") << "txtG" << -123.0 << "-99.9" << -99.9;
+    QTest::newRow("negative with no place for the minus") << "txtN" << -5.0 << "  0.0" << 0.0;
+    // A double reads 21 nines as 1e21, of 22 digits; the nines are that very number.
+    QTest::newRow("21 nines as a double reads them") << "txtW" << 1e21 << kNines << 1e21;
   }
 
   void a_value_set_shows_as_the_mask_lays_it() {
@@ -226,6 +242,11 @@ class MaskedTest : public QObject {
     QTest::newRow("three digits in a signed mask") << "txtG"
                                                    << "999.9"
                                                    << "999.9";
+    // The digits typed are kept, also beyond what a double can tell apart.
+    QTest::newRow("21 nines") << "txtW" << kNines << kNines;
+    QTest::newRow("21 digits") << "txtW"
+                               << "123456789012345678901"
+                               << "123456789012345678901";
     QTest::newRow("time") << "txtT"
                           << "1230"
                           << "12:30";
