@@ -150,6 +150,26 @@ std::string tidied_number(const std::string& mask, const std::string& typed) {
   return number_for(mask, base::text_number_value(typed));
 }
 
+// A clock: parts of two digits joined by ":" ("99:99", "99:99:99").
+bool clock_mask(const std::string& mask) {
+  if (mask.size() % 3 != 2 || mask.size() < 5) return false;
+  for (std::size_t i = 0; i < mask.size(); ++i)
+    if (mask[i] != (i % 3 == 2 ? ':' : '9')) return false;
+  return true;
+}
+
+// A clock as it is read, each part the number that its two places spell: "6 :  " is
+// read as 06:00 and "12:3 " as 12:03.
+std::string tidied_clock(const std::string& shown) {
+  std::string out;
+  for (std::size_t i = 0; i < shown.size(); i += 3) {
+    if (i > 0) out += ':';
+    out +=
+        base::zero_padded(static_cast<long long>(base::text_number_value(shown.substr(i, 2))), 2);
+  }
+  return out;
+}
+
 class MaskedEdit : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
@@ -266,6 +286,8 @@ class MaskedField : public Control {
     edit_->lost = bound(spec.on_lost_focus);
     if (numeric_)
       edit_->before_lost = [this] { edit_->setText(qs(tidied_number(mask_, typed_number()))); };
+    else if (!date_ && clock_mask(mask_))
+      edit_->before_lost = [this] { edit_->setText(qs(tidied_clock(us(edit_->displayText())))); };
     edit_->setFocusPolicy(Qt::StrongFocus);
   }
   QWidget* widget() const override { return edit_; }

@@ -14,8 +14,9 @@ namespace ui {
 // the nearest "#" place to the left of the digits, and is put back in that form, with
 // the digits typed, when the field loses the focus, before the lost-focus action runs;
 // a "," typed there is the point, as "." is. A value the mask cannot hold shows as the
-// nearest one it holds (123.4 in "99.9" as 99.9). Text pasted, middle-clicked or
-// dropped into any masked field goes in as if typed key by key.
+// nearest one it holds (123.4 in "99.9" as 99.9). A clock field ("99:99", "99:99:99")
+// is put in the form it is read in when it loses the focus: "6 :  " as "06:00". Text
+// pasted, middle-clicked or dropped into any masked field goes in as if typed key by key.
 // In date mode the mask follows the date format in force and "Value" is the date text,
 // empty while the text is no complete date. Any other field reads and takes its text as
 // shown. "Text" is the text as shown, "CARETPOS" the caret position (0 before the first

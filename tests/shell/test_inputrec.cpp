@@ -292,6 +292,8 @@ class InputRecTest : public QObject {
                                             << "- 2.5" << -2.5;
     const QString nines(21, '9');
     QTest::newRow("21 nines") << nines << true << nines << nines << 1e21;
+    QTest::newRow("time of one digit") << "99:99" << false << "6"
+                                       << "06:00" << 0.0;
   }
 
   void a_masked_field_saves_what_it_shows() {

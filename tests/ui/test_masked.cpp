@@ -252,7 +252,14 @@ class MaskedTest : public QObject {
                           << "12:30";
     QTest::newRow("time digits only") << "txtT"
                                       << "x0a1"
-                                      << "01:  ";
+                                      << "01:00";
+    // An unfinished time shows as it reads: each part's number in two digits.
+    QTest::newRow("time of one digit") << "txtT"
+                                       << "6"
+                                       << "06:00";
+    QTest::newRow("time of three digits") << "txtT"
+                                          << "123"
+                                          << "12:03";
   }
 
   void typing_replaces_the_text_and_leaving_tidies_it() {
