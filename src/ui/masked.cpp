@@ -159,8 +159,10 @@ bool clock_mask(const std::string& mask) {
 }
 
 // A clock as it is read, each part the number that its two places spell: "6 :  " is
-// read as 06:00 and "12:3 " as 12:03.
+// read as 06:00 and "12:3 " as 12:03. One with no digit at all stays blank: nothing
+// was given.
 std::string tidied_clock(const std::string& shown) {
+  if (shown.find_first_of("0123456789") == std::string::npos) return shown;
   std::string out;
   for (std::size_t i = 0; i < shown.size(); i += 3) {
     if (i > 0) out += ':';

@@ -260,6 +260,10 @@ class MaskedTest : public QObject {
     QTest::newRow("time of three digits") << "txtT"
                                           << "123"
                                           << "12:03";
+    // No digit given: there is no time to tidy, and the field stays blank.
+    QTest::newRow("time without a digit") << "txtT"
+                                          << "x"
+                                          << "  :  ";
   }
 
   void typing_replaces_the_text_and_leaving_tidies_it() {
