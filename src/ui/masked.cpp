@@ -1,9 +1,19 @@
 // Masked fields (numbers, dates or fixed-form texts) and group frames.
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "base/text.h"
 #include "ui/internal.h"
@@ -64,11 +74,102 @@ bool complete_date(const std::string& text) {
   return !(m == 2 && d == 29 && !leap);
 }
 
-// A number laid into a numeric mask: right-aligned with the mask's decimals.
+// A number as a numeric field shows it: its sign, its whole digits without leading
+// zeros and its decimals.
+struct NumberText {
+  bool negative = false;
+  std::string whole, decimals;
+};
+
+// The number that a text without blanks spells, read as base::text_number_value reads it.
+NumberText number_text(std::string_view text) {
+  NumberText n;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) n.negative = text[i++] == '-';
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (!n.whole.empty() || text[i] != '0') n.whole += text[i];
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n.decimals += text[i];
+  if (n.whole.empty() && n.decimals.find_first_not_of('0') == std::string::npos)
+    n.negative = false;  // no "-0.0"
+  return n;
+}
+
+// A number in the places of a numeric mask: the whole digits right-aligned before the
+// point, the decimals filled with zeros, the sign in the nearest place to their left
+// that takes one ("#"). Nothing when the number needs more places than the mask has.
+std::optional<std::string> laid_number(const std::string& mask, const NumberText& n) {
+  const std::size_t point = std::min(mask.find('.'), mask.size());
+  std::string out(mask.size(), ' ');
+  if (point < mask.size()) out[point] = '.';
+  const std::size_t decimals = mask.size() - std::min(point + 1, mask.size());
+  if (n.decimals.size() > decimals) return std::nullopt;
+  for (std::size_t i = 0; i < decimals; ++i)
+    out[point + 1 + i] = i < n.decimals.size() ? n.decimals[i] : '0';
+  // Below 1 a zero stands before the point where there is room for it.
+  const std::string whole = n.whole.empty() && point > 0 ? "0" : n.whole;
+  if (whole.size() > point) return std::nullopt;
+  std::size_t at = point - whole.size();
+  out.replace(at, whole.size(), whole);
+  if (n.negative) {
+    while (at > 0 && mask[at - 1] != '#') --at;
+    if (at == 0) return std::nullopt;
+    out[at - 1] = '-';
+  }
+  return out;
+}
+
+// The nearest number to one that a numeric mask cannot hold: the largest of its sign
+// that the mask holds, or 0 where no minus can stand. A double reads 21 nines as 1e21,
+// which has 22 digits; for it the 21 nines are that very number.
+std::string nearest_held(const std::string& mask, bool negative) {
+  const std::size_t point = std::min(mask.find('.'), mask.size());
+  NumberText n{negative, std::string(point, '9'),
+               std::string(mask.size() - std::min(point + 1, mask.size()), '9')};
+  for (;; n.whole.pop_back()) {
+    if (auto laid = laid_number(mask, n)) return *laid;
+    if (n.whole.empty()) break;
+  }
+  return *laid_number(mask, {});
+}
+
+// A number laid into a numeric mask, rounded to the mask's decimals.
 std::string number_for(const std::string& mask, double v) {
   auto dot = mask.find('.');
   int decimals = dot == std::string::npos ? 0 : int(mask.size() - dot - 1);
-  return base::number_to_text(v, int(mask.size()), decimals);
+  const std::string text = base::number_to_text(v, int(mask.size()), decimals);
+  if (text.front() != '*')
+    if (auto laid = laid_number(mask, number_text(base::trim(text)))) return *laid;
+  return nearest_held(mask, v < 0);
+}
+
+// A typed number laid into its mask from its own digits, which a double may not hold
+// all of; it reads as the same number.
+std::string tidied_number(const std::string& mask, const std::string& typed) {
+  if (auto laid = laid_number(mask, number_text(typed))) return *laid;
+  return number_for(mask, base::text_number_value(typed));
+}
+
+// A clock: parts of two digits joined by ":" ("99:99", "99:99:99").
+bool clock_mask(const std::string& mask) {
+  if (mask.size() % 3 != 2 || mask.size() < 5) return false;
+  for (std::size_t i = 0; i < mask.size(); ++i)
+    if (mask[i] != (i % 3 == 2 ? ':' : '9')) return false;
+  return true;
+}
+
+// A clock as it is read, each part the number that its two places spell: "6 :  " is
+// read as 06:00 and "12:3 " as 12:03. One with no digit at all stays blank: nothing
+// was given.
+std::string tidied_clock(const std::string& shown) {
+  if (shown.find_first_of("0123456789") == std::string::npos) return shown;
+  std::string out;
+  for (std::size_t i = 0; i < shown.size(); i += 3) {
+    if (i > 0) out += ':';
+    out +=
+        base::zero_padded(static_cast<long long>(base::text_number_value(shown.substr(i, 2))), 2);
+  }
+  return out;
 }
 
 class MaskedEdit : public QLineEdit {
@@ -89,6 +190,11 @@ class MaskedEdit : public QLineEdit {
       e->setAccepted(point.isAccepted());
       return;
     }
+    if (e->matches(QKeySequence::Paste) && !isReadOnly()) {
+      type_text(QGuiApplication::clipboard()->text());
+      e->accept();
+      return;
+    }
     QLineEdit::keyPressEvent(e);
   }
   void focusInEvent(QFocusEvent* e) override {
@@ -106,12 +212,52 @@ class MaskedEdit : public QLineEdit {
   // A click that brings the focus selects everything, as entering by Tab does; the
   // press itself would only have placed the cursor.
   void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly()) {
+      select_on_release_ = false;
+      deselect();
+      type_text(QGuiApplication::clipboard()->text(QClipboard::Selection));
+      return;
+    }
     QLineEdit::mouseReleaseEvent(e);
     if (select_on_release_ && !hasSelectedText()) selectAll();
     select_on_release_ = false;
   }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* a : menu->actions())
+      if (QObject::disconnect(a, SIGNAL(triggered()), this, SLOT(paste())))
+        connect(a, &QAction::triggered, this,
+                [this] { type_text(QGuiApplication::clipboard()->text()); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+  }
+  // A move within the field is Qt's own; it carries the field's text, already in place.
+  void dropEvent(QDropEvent* e) override {
+    const QString text = e->mimeData()->text();
+    if (text.isNull() || isReadOnly() || e->source() == this) {
+      QLineEdit::dropEvent(e);
+      return;
+    }
+    setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    e->acceptProposedAction();
+    type_text(text);
+  }
 
  private:
+  // Text that comes other than by the keys (paste, middle click, drop) goes in as the
+  // keys that type it would: Qt inserts it whole, dropping what the mask refuses where
+  // it falls, so that "45,5" would be 455. Characters that are no key's text (line
+  // ends, tabs) would move the focus as keys and are passed over.
+  void type_text(const QString& text) {
+    for (char32_t c : text.toUcs4()) {
+      if (!QChar::isPrint(c)) continue;
+      QKeyEvent key(QEvent::KeyPress, int(QChar::toUpper(c)), Qt::NoModifier,
+                    QString::fromUcs4(&c, 1));
+      keyPressEvent(&key);
+    }
+  }
+
   bool select_on_release_ = false;
 };
 
@@ -140,7 +286,10 @@ class MaskedField : public Control {
                        [change](const QString&) { change(); });
     edit_->got = bound(spec.on_got_focus);
     edit_->lost = bound(spec.on_lost_focus);
-    if (numeric_) edit_->before_lost = [this] { set(value()); };
+    if (numeric_)
+      edit_->before_lost = [this] { edit_->setText(qs(tidied_number(mask_, typed_number()))); };
+    else if (!date_ && clock_mask(mask_))
+      edit_->before_lost = [this] { edit_->setText(qs(tidied_clock(us(edit_->displayText())))); };
     edit_->setFocusPolicy(Qt::StrongFocus);
   }
   QWidget* widget() const override { return edit_; }
@@ -157,17 +306,18 @@ class MaskedField : public Control {
     else
       edit_->setText(qs(v.text()));
   }
-  // The number typed: blanks left by the mask are ignored.
   Value value() const {
     std::string text = us(edit_->displayText());
     if (date_) return Value(complete_date(text) ? text : std::string());
-    if (numeric_) {
-      std::string digits;
-      for (char c : text)
-        if (c != ' ') digits += c;
-      return Value(base::text_number_value(digits));
-    }
+    if (numeric_) return Value(base::text_number_value(typed_number()));
     return Value(text);
+  }
+  // The number typed: blanks left by the mask are ignored.
+  std::string typed_number() const {
+    std::string digits;
+    for (char c : us(edit_->displayText()))
+      if (c != ' ') digits += c;
+    return digits;
   }
   void set_fore(Colour c) {
     fore_ = c;

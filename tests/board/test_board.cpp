@@ -1,6 +1,7 @@
 // The manoeuvring board on its real window: typing into the masked fields, leaving
 // them, pressing the buttons, and reading back results, markers, drawings and pixels.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -54,8 +55,8 @@ bool enabled(const std::string& control) {
   return ui::get_property(kWin, control, "Enabled").flag();
 }
 
-// Clicks a field (which selects its text) and types over it with key clicks.
-void type(const std::string& field, const std::string& text) {
+// Clicks a field, which selects its text.
+void select(const std::string& field) {
   QWidget* w = widget(field);
   QVERIFY2(w, field.c_str());
   // A click into the field that has the focus only places the cursor.
@@ -64,7 +65,19 @@ void type(const std::string& field, const std::string& text) {
   QTRY_VERIFY2(w->hasFocus(), field.c_str());
   if (had) QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
   QVERIFY2(static_cast<QLineEdit*>(w)->hasSelectedText(), field.c_str());
-  QTest::keyClicks(w, QString::fromStdString(text));
+}
+
+// Types over a field's text with key clicks.
+void type(const std::string& field, const std::string& text) {
+  select(field);
+  QTest::keyClicks(widget(field), QString::fromStdString(text));
+}
+
+// Pastes over a field's text with Ctrl+V.
+void paste(const std::string& field, const std::string& text) {
+  select(field);
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  QTest::keyClick(widget(field), Qt::Key_V, Qt::ControlModifier);
 }
 
 void press(const std::string& button) {
@@ -581,46 +594,74 @@ class BoardTest : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("kept");
+    QTest::addColumn<bool>("pasted");  // by Ctrl+V, not typed
     QTest::newRow("course 360") << "txtCurs"
-                                << "360" << 0.0;
+                                << "360" << 0.0 << false;
     QTest::newRow("course 359.9") << "txtCurs"
-                                  << "359.9" << 359.9;
+                                  << "359.9" << 359.9 << false;
     QTest::newRow("bearing 1 360") << "txtPel1"
-                                   << "360" << 0.0;
+                                   << "360" << 0.0 << false;
     QTest::newRow("bearing 2 360") << "txtPel2"
-                                   << "360" << 0.0;
+                                   << "360" << 0.0 << false;
     QTest::newRow("new course 360") << "txtCurs2"
-                                    << "360" << 0.0;
+                                    << "360" << 0.0 << false;
     QTest::newRow("new course 359.9") << "txtCurs2"
-                                      << "359.9" << 359.9;
+                                      << "359.9" << 359.9 << false;
     QTest::newRow("distance 1 10.5") << "txtDist1"
-                                     << "10.5" << 10.0;
+                                     << "10.5" << 10.0 << false;
     QTest::newRow("distance 1 10.0") << "txtDist1"
-                                     << "10.0" << 10.0;
+                                     << "10.0" << 10.0 << false;
     QTest::newRow("distance 2 10.5") << "txtDist2"
-                                     << "10.5" << 10.0;
+                                     << "10.5" << 10.0 << false;
     QTest::newRow("distance 2 99.9") << "txtDist2"
-                                     << "99.9" << 10.0;
+                                     << "99.9" << 10.0 << false;
     QTest::newRow("manoeuvre distance 12") << "txtDM"
-                                           << "12" << 12.0;
+                                           << "12" << 12.0 << false;
     QTest::newRow("own speed 99.9") << "txtV"
-                                    << "99.9" << 99.9;
+                                    << "99.9" << 99.9 << false;
     QTest::newRow("new speed 45.5") << "txtV2"
-                                    << "45.5" << 45.5;
+                                    << "45.5" << 45.5 << false;
     QTest::newRow("new speed 45,5") << "txtV2"
-                                    << "45,5" << 45.5;
+                                    << "45,5" << 45.5 << false;
     QTest::newRow("distance 1 7,25") << "txtDist1"
-                                     << "7,25" << 7.2;
+                                     << "7,25" << 7.2 << false;
+    // A comma from the clipboard is the point as a typed one is: not 455, 72.5 and 41.
+    QTest::newRow("bearing 1 45,5 pasted") << "txtPel1"
+                                           << "45,5" << 45.5 << true;
+    QTest::newRow("distance 1 7,25 pasted") << "txtDist1"
+                                            << "7,25" << 7.2 << true;
+    QTest::newRow("manoeuvre distance 4,1 pasted") << "txtDM"
+                                                   << "4,1" << 4.1 << true;
   }
 
   void clamps_on_leaving_a_field() {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(double, kept);
+    QFETCH(bool, pasted);
     QVERIFY(with_board([&] {
-      type(field.toStdString(), typed.toStdString());
+      (pasted ? paste : type)(field.toStdString(), typed.toStdString());
       type("txtT1", "");  // leave by clicking into another field
       QCOMPARE(value(field.toStdString()), kept);
+    }));
+  }
+
+  // Case A with its first sighting's bearing and distance pasted in Russian form.
+  void case_a_with_the_first_sighting_pasted() {
+    QVERIFY(with_board([] {
+      type("txtCurs", "0");
+      type("txtV", "12");
+      type("txtT1", "0000");
+      paste("txtPel1", "45,0");
+      paste("txtDist1", "8,0");
+      type("txtT2", "0006");
+      type("txtPel2", "44");
+      type("txtDist2", "7");
+      press("cmdRC");
+      QCOMPARE(value("txtPel1"), 45.0);
+      QCOMPARE(value("txtDist1"), 8.0);
+      QCOMPARE(caption("lblDk"), std::string("Dкр=1.0"));
+      QCOMPARE(caption("lblTk"), std::string("Tкр=00:46:36"));
     }));
   }
 

@@ -281,6 +281,50 @@ class InputRecTest : public QObject {
     QCOMPARE(got[3], RecValue(45.5));
   }
 
+  // What a masked field shows once Tab has left it is what save puts into the result.
+  void a_masked_field_saves_what_it_shows_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("numeric");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("number");  // saved from a numeric field; a text field saves its text
+    QTest::newRow("minus in a signed mask") << "#99.9" << true << "-2,5"
+                                            << "- 2.5" << -2.5;
+    const QString nines(21, '9');
+    QTest::newRow("21 nines") << nines << true << nines << nines << 1e21;
+    QTest::newRow("time of one digit") << "99:99" << false << "6"
+                                       << "06:00" << 0.0;
+  }
+
+  void a_masked_field_saves_what_it_shows() {
+    QFETCH(QString, mask);
+    QFETCH(bool, numeric);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(double, number);
+    QString left;
+    when_open(
+        kWin,
+        [&] {
+          ui::show_window_without_waiting(kWin);
+          ui::testing::window_widget(kWin)->activateWindow();
+          QTRY_VERIFY(ui::testing::window_widget(kWin)->isActiveWindow());
+          QWidget* field = ui::testing::control_widget(kWin, "Control_1");
+          ui::set_focus(kWin, "Control_1");
+          QTRY_VERIFY(field->hasFocus());
+          QTest::keyClicks(field, typed);
+          QTest::keyClick(field, Qt::Key_Tab);
+          QTRY_VERIFY(!field->hasFocus());
+          left = QString::fromStdString(ui::get_property(kWin, "Control_1", "Text").text());
+          click(kWin, "BUTTON_1");
+        },
+        false);
+    const RecValue start = numeric ? RecValue(0.0) : RecValue(std::string());
+    auto got = INPUTREC("Запись", {"Поле", "Дальше"}, {start, "b"}, {mask.toStdString(), 20.0});
+    QCOMPARE(left, shown);
+    QCOMPARE(got[0], numeric ? RecValue(number) : RecValue(shown.toStdString()));
+  }
+
   void calendar_button_fills_the_date_field() {
     bool checked = false;
     when_open(kWin, [&] {

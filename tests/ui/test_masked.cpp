@@ -2,7 +2,10 @@
 // blinking label, which is shown and hidden whole.
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 
@@ -19,6 +22,7 @@
 namespace {
 
 const char* const kWin = "WinMasked";
+const char* const kNines = "999999999999999999999";  // more digits than a double holds
 
 QWidget* widget(const char* control) {
   return ui::testing::control_widget(kWin, control);
@@ -40,6 +44,46 @@ void type(const char* control, const QString& text) {
   click(control);
   QVERIFY(static_cast<QLineEdit*>(widget(control))->hasSelectedText() || text.isEmpty());
   QTest::keyClicks(widget(control), text);
+}
+
+// Text that arrives other than by the keys: from the clipboard by Ctrl+V, Shift+Insert
+// or the context menu's paste, from the selection by a middle click, or dropped; the
+// click and the drop at the field's left edge.
+void deliver(const char* control, const QString& how, const QString& text) {
+  QWidget* w = widget(control);
+  QGuiApplication::clipboard()->setText(text);
+  if (how == "Ctrl+V") {
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  } else if (how == "Shift+Insert") {
+    QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
+  } else if (how == "context menu") {
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 w->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w, &menu_event);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith("&Paste")) paste = a;
+    menu->close();
+    QVERIFY(paste);
+    paste->trigger();
+  } else if (how == "middle click") {
+    QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+    QTest::mouseClick(w, Qt::MiddleButton, {}, QPoint(1, w->height() / 2));
+  } else if (how == "drop") {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(1, w->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &drop);
+    QVERIFY(drop.isAccepted());
+  } else {
+    QFAIL(qPrintable("no way " + how));
+  }
 }
 
 std::vector<std::string> g_events;  // "got name" / "lost name text"
@@ -88,6 +132,22 @@ class MaskedTest : public QObject {
                                    .mask = "99.9",
                                    .numeric = true,
                                    .value = 12.0});
+    ui::define_masked_field(kWin, {.name = "txtG",
+                                   .row = 50,
+                                   .col = 100,
+                                   .width = 60,
+                                   .height = 24,
+                                   .mask = "#99.9",
+                                   .numeric = true,
+                                   .value = 0.0});
+    ui::define_masked_field(kWin, {.name = "txtW",
+                                   .row = 10,
+                                   .col = 170,
+                                   .width = 120,
+                                   .height = 24,
+                                   .mask = kNines,
+                                   .numeric = true,
+                                   .value = 0.0});
     ui::define_masked_field(kWin, {.name = "txtT",
                                    .row = 50,
                                    .col = 10,
@@ -107,6 +167,34 @@ class MaskedTest : public QObject {
   }
 
   void cleanup() { ui::release_window(kWin); }
+
+  // A value put into a numeric field shows as the mask lays it, and reads back so.
+  void a_value_set_shows_as_the_mask_lays_it_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("read");
+    QTest::newRow("negative in a signed mask") << "txtG" << -2.5 << "- 2.5" << -2.5;
+    QTest::newRow("negative of two digits") << "txtG" << -12.0 << "-12.0" << -12.0;
+    // A number that the mask cannot hold shows as the nearest one it holds.
+    QTest::newRow("too many whole digits") << "txtS" << 123.4 << "99.9" << 99.9;
+    QTest::newRow("rounded up past the mask") << "txtS" << 99.96 << "99.9" << 99.9;
+    QTest::newRow("negative, too many whole digits") << "txtG" << -123.0 << "-99.9" << -99.9;
+    QTest::newRow("negative with no place for the minus") << "txtN" << -5.0 << "  0.0" << 0.0;
+    // A double reads 21 nines as 1e21, of 22 digits; the nines are that very number.
+    QTest::newRow("21 nines as a double reads them") << "txtW" << 1e21 << kNines << 1e21;
+  }
+
+  void a_value_set_shows_as_the_mask_lays_it() {
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QFETCH(double, read);
+    const std::string name = field.toStdString();
+    ui::set_property(kWin, name, "Value", value);
+    QCOMPARE(QString::fromStdString(prop(name.c_str(), "Text").text()), text);
+    QCOMPARE(prop(name.c_str(), "Value").num(), read);
+  }
 
   void numbers_show_right_aligned_with_the_mask_decimals() {
     QCOMPARE(prop("txtN", "Text").text(), std::string("  0.0"));
@@ -144,12 +232,38 @@ class MaskedTest : public QObject {
     QTest::newRow("too many digits") << "txtS"
                                      << "1234"
                                      << "12.3";
+    // The sign stands in the place that takes one, however far from the digits.
+    QTest::newRow("minus in a signed mask") << "txtG"
+                                            << "-2,5"
+                                            << "- 2.5";
+    QTest::newRow("minus before two digits") << "txtG"
+                                             << "-12.5"
+                                             << "-12.5";
+    QTest::newRow("three digits in a signed mask") << "txtG"
+                                                   << "999.9"
+                                                   << "999.9";
+    // The digits typed are kept, also beyond what a double can tell apart.
+    QTest::newRow("21 nines") << "txtW" << kNines << kNines;
+    QTest::newRow("21 digits") << "txtW"
+                               << "123456789012345678901"
+                               << "123456789012345678901";
     QTest::newRow("time") << "txtT"
                           << "1230"
                           << "12:30";
     QTest::newRow("time digits only") << "txtT"
                                       << "x0a1"
-                                      << "01:  ";
+                                      << "01:00";
+    // An unfinished time shows as it reads: each part's number in two digits.
+    QTest::newRow("time of one digit") << "txtT"
+                                       << "6"
+                                       << "06:00";
+    QTest::newRow("time of three digits") << "txtT"
+                                          << "123"
+                                          << "12:03";
+    // No digit given: there is no time to tidy, and the field stays blank.
+    QTest::newRow("time without a digit") << "txtT"
+                                          << "x"
+                                          << "  :  ";
   }
 
   void typing_replaces_the_text_and_leaving_tidies_it() {
@@ -179,6 +293,55 @@ class MaskedTest : public QObject {
     click("txtS");
     QCOMPARE(prop("txtN", "Text").text(), std::string(" 45.5"));
     QCOMPARE(prop("txtN", "Value").num(), 45.5);
+  }
+
+  // Whatever way text arrives, it goes in as the keys that type it would: a comma in a
+  // number is the point and the mask places every character. The field is cleared first.
+  void text_that_arrives_goes_in_as_typed_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("left");  // the text after leaving
+    QTest::newRow("Ctrl+V, a comma") << "Ctrl+V"
+                                     << "txtN"
+                                     << "45,5"
+                                     << " 45.5";
+    QTest::newRow("Shift+Insert, a comma") << "Shift+Insert"
+                                           << "txtN"
+                                           << "5,5"
+                                           << "  5.5";
+    QTest::newRow("context menu, a comma") << "context menu"
+                                           << "txtS"
+                                           << "7,25"
+                                           << " 7.2";
+    QTest::newRow("middle click, a comma") << "middle click"
+                                           << "txtN"
+                                           << "2,5"
+                                           << "  2.5";
+    QTest::newRow("drop, a comma") << "drop"
+                                   << "txtN"
+                                   << "4,1"
+                                   << "  4.1";
+    QTest::newRow("Ctrl+V, a clock") << "Ctrl+V"
+                                     << "txtT"
+                                     << "12:30"
+                                     << "12:30";
+  }
+
+  void text_that_arrives_goes_in_as_typed() {
+    QFETCH(QString, how);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, left);
+    if (how == "middle click" && !QGuiApplication::clipboard()->supportsSelection())
+      QSKIP("no selection to paste here: test_masked_x11 pastes it on an X server");
+    const std::string name = field.toStdString();
+    if (name == "txtS") click("txtN");
+    click(name.c_str());
+    QTest::keyClick(widget(name.c_str()), Qt::Key_Delete);
+    deliver(name.c_str(), how, text);
+    click(name == "txtS" ? "txtN" : "txtS");
+    QCOMPARE(QString::fromStdString(prop(name.c_str(), "Text").text()), left);
   }
 
   // A comma stays a comma where it is text, not a number.
