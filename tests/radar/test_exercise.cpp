@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
@@ -293,5 +294,5 @@ class ExerciseTest : public QObject {
   }
 };
 
-QTEST_MAIN(ExerciseTest)
+ORVEX_QTEST_MAIN(ExerciseTest)
 #include "test_exercise.moc"

@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "base/text.h"
@@ -638,5 +639,5 @@ class RunTickTest : public QObject {
   }
 };
 
-QTEST_MAIN(RunTickTest)
+ORVEX_QTEST_MAIN(RunTickTest)
 #include "test_runtick.moc"

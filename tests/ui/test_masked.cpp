@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "ui/controls.h"
 #include "ui/inputs.h"
@@ -250,5 +251,5 @@ class MaskedTest : public QObject {
   }
 };
 
-QTEST_MAIN(MaskedTest)
+ORVEX_QTEST_MAIN(MaskedTest)
 #include "test_masked.moc"
