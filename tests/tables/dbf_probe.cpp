@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "manoeuvre_fields.h"
+#include "shell/logformat.h"
 #include "tables/table.h"
 
 namespace {
@@ -62,7 +62,7 @@ void mixed(const std::string& path) {
 }
 
 void log(const std::string& path, int n) {
-  tables::create_and_use(path, testutil::manoeuvre_fields(), "MANEVR");
+  tables::create_and_use(path, shell::manoeuvre_log_fields(), "MANEVR");
   for (int i = 0; i < n; ++i) {
     tables::append_blank();
     tables::field_put(1, "00:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i));

@@ -10,7 +10,7 @@
 
 #include "../test_util.h"
 #include "base/text.h"
-#include "manoeuvre_fields.h"
+#include "shell/logformat.h"
 #include "tables/storage.h"
 
 using base::Value;
@@ -159,7 +159,7 @@ TEST_F(Tables, FieldListsAreChecked) {
 }
 
 TEST_F(Tables, ManoeuvreLogHasTheLayoutOfTheLog) {
-  const auto fields = testutil::manoeuvre_fields();
+  const auto& fields = shell::manoeuvre_log_fields();
   ASSERT_EQ(fields.size(), 45u);
   for (int n : {0, 1, 2, 301}) {
     const std::string path = dir / ("log" + std::to_string(n) + ".mvr");
@@ -214,7 +214,7 @@ TEST_F(Tables, ManoeuvreLogHasTheLayoutOfTheLog) {
 
 TEST_F(Tables, AppendingKeepsTheFileCompleteAfterEveryRecord) {
   const std::string path = dir / "durable.mvr";
-  tables::create_and_use(path, testutil::manoeuvre_fields(), "MANEVR");
+  tables::create_and_use(path, shell::manoeuvre_log_fields(), "MANEVR");
   for (unsigned n = 1; n <= 5; ++n) {
     tables::append_blank();
     tables::field_put("TIME_", "00:00:0" + std::to_string(n));
@@ -232,7 +232,7 @@ TEST_F(Tables, AProcessThatDiesMidRunLeavesEveryRecordItWrote) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    tables::create_and_use(path, testutil::manoeuvre_fields(), "MANEVR");
+    tables::create_and_use(path, shell::manoeuvre_log_fields(), "MANEVR");
     for (int i = 1; i <= 7; ++i) {
       tables::append_blank();
       tables::field_put("CURS_SH", i * 10);
