@@ -163,6 +163,7 @@ TEST_F(Tables, ManoeuvreLogHasTheLayoutOfTheLog) {
   ASSERT_EQ(fields.size(), 45u);
   for (int n : {0, 1, 2, 301}) {
     const std::string path = dir / ("log" + std::to_string(n) + ".mvr");
+    const std::time_t before = std::time(nullptr);
     tables::create_and_use(path, fields, "MANEVR");
     for (int i = 0; i < n; ++i) {
       tables::append_blank();
@@ -177,13 +178,9 @@ TEST_F(Tables, ManoeuvreLogHasTheLayoutOfTheLog) {
     const std::string f = read_bytes(path);
     ASSERT_EQ(f.size(), 1474u + 201u * n + 1u) << n;
 
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
     EXPECT_EQ(f[0], 0x03);
-    EXPECT_EQ(static_cast<unsigned char>(f[1]), tm.tm_year);
-    EXPECT_EQ(f[2], tm.tm_mon + 1);
-    EXPECT_EQ(f[3], tm.tm_mday);
+    EXPECT_TRUE(testutil::dated_between(f, before, std::time(nullptr)))
+        << int(f[1]) << " " << int(f[2]) << " " << int(f[3]);
     EXPECT_EQ(le(f, 4, 4), static_cast<unsigned>(n));
     EXPECT_EQ(le(f, 8, 2), 1474u);
     EXPECT_EQ(le(f, 10, 2), 201u);
