@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "shell/logformat.h"
 #include "shell/records.h"
 #include "tables/table.h"
 
@@ -14,30 +14,10 @@ using namespace shell;
 
 namespace {
 
-std::vector<tables::FieldSpec> log_fields() {
-  std::vector<tables::FieldSpec> f = {
-      {"TIME_", 'C', 8, 0}, {"CURS_SH", 'N', 5, 1}, {"V_SH", 'N', 4, 1}};
-  for (int k = 1; k <= 5; ++k) {
-    std::string d = std::to_string(k);
-    for (auto [name, width, dec] : {std::tuple{"CURS_", 5, 1},
-                                    {"V_", 4, 1},
-                                    {"PEL_", 5, 1},
-                                    {"DIST_", 4, 1},
-                                    {"OCURS_", 5, 1},
-                                    {"OV_", 4, 1},
-                                    {"ROW_", 4, 0},
-                                    {"COL_", 4, 0}})
-      f.push_back({name + d, 'N', width, dec});
-  }
-  f.push_back({"ROW_0", 'N', 4, 0});
-  f.push_back({"COL_0", 'N', 4, 0});
-  return f;
-}
-
 void BM_Append301LogRecords(benchmark::State& state) {
   const std::string path =
       (std::filesystem::temp_directory_path() / "orvex-bench-log.mvr").string();
-  const auto fields = log_fields();
+  const auto& fields = manoeuvre_log_fields();
   base::Array aman(43);
   for (int i = 4; i <= 43; ++i) aman[static_cast<std::size_t>(i - 1)] = base::Value(i * 3.7 - 20);
   aman[2] = base::Value(12.0);

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,6 +126,21 @@ inline std::string read_bytes(const std::string& path) {
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The date of a dBase header, bytes 1 to 3 (years since 1900, month, day), that a table
+// written at the given time bears by the local clock.
+inline std::string dbase_date(std::time_t when) {
+  std::tm day{};
+  localtime_r(&when, &day);
+  return {char(day.tm_year), char(day.tm_mon + 1), char(day.tm_mday)};
+}
+
+// Whether the header's date is that of a write between the two clock readings: a write
+// across midnight may bear the day before.
+inline bool dated_between(const std::string& header, std::time_t before, std::time_t after) {
+  const std::string date = header.substr(1, 3);
+  return date == dbase_date(before) || date == dbase_date(after);
 }
 
 inline unsigned le(const std::string& s, std::size_t at, int n) {

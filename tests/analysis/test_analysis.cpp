@@ -12,6 +12,7 @@
 #include <map>
 #include <tuple>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "analysis_fixture.h"
 #include "radar_fixture.h"
@@ -751,5 +752,5 @@ class AnalysisTest : public QObject {
   }
 };
 
-QTEST_MAIN(AnalysisTest)
+ORVEX_QTEST_MAIN(AnalysisTest)
 #include "test_analysis.moc"

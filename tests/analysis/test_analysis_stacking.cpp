@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "analysis_fixture.h"
 
@@ -215,5 +216,5 @@ class AnalysisStackingTest : public QObject {
   }
 };
 
-QTEST_MAIN(AnalysisStackingTest)
+ORVEX_QTEST_MAIN(AnalysisStackingTest)
 #include "test_analysis_stacking.moc"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "analysis_fixture.h"
 #include "ui/draw.h"
@@ -274,5 +275,5 @@ class DetailsTest : public QObject {
   }
 };
 
-QTEST_MAIN(DetailsTest)
+ORVEX_QTEST_MAIN(DetailsTest)
 #include "test_details.moc"

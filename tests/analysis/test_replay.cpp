@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "analysis_fixture.h"
 #include "radar_fixture.h"
@@ -552,5 +553,5 @@ class ReplayTest : public QObject {
   }
 };
 
-QTEST_MAIN(ReplayTest)
+ORVEX_QTEST_MAIN(ReplayTest)
 #include "test_replay.moc"

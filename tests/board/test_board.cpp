@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "board/board.h"
 #include "shell/buttonpaint.h"
@@ -916,5 +917,5 @@ class BoardTest : public QObject {
   }
 };
 
-QTEST_MAIN(BoardTest)
+ORVEX_QTEST_MAIN(BoardTest)
 #include "test_board.moc"

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "../message_boxes.h"
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
@@ -343,5 +344,5 @@ class ExerciseTest : public QObject {
   }
 };
 
-QTEST_MAIN(ExerciseTest)
+ORVEX_QTEST_MAIN(ExerciseTest)
 #include "test_exercise.moc"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "radar/exercise.h"
@@ -240,5 +241,5 @@ class KnobsTest : public QObject {
   }
 };
 
-QTEST_MAIN(KnobsTest)
+ORVEX_QTEST_MAIN(KnobsTest)
 #include "test_knobs.moc"

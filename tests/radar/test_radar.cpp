@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "radar/exercise.h"
@@ -316,5 +317,5 @@ class RadarTest : public QObject {
   }
 };
 
-QTEST_MAIN(RadarTest)
+ORVEX_QTEST_MAIN(RadarTest)
 #include "test_radar.moc"

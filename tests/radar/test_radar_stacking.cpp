@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "radar/state.h"
@@ -107,5 +108,5 @@ class RadarStackingTest : public QObject {
   }
 };
 
-QTEST_MAIN(RadarStackingTest)
+ORVEX_QTEST_MAIN(RadarStackingTest)
 #include "test_radar_stacking.moc"

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "../message_boxes.h"
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "base/text.h"
@@ -348,6 +349,7 @@ class RunTickTest : public QObject {
   }
 
   void a_full_run_has_301_records_and_ends_at_one_hour_six() {
+    const std::time_t before = std::time(nullptr);
     open_section("PETROV A.B.");
     // At the shortest range a 6-second move shifts the echo points by whole pixels.
     NDAL = 3;
@@ -394,13 +396,9 @@ class RunTickTest : public QObject {
     const std::string bytes = slurp(file);
     const std::size_t t = base::text_length(TITLE);
     QCOMPARE(bytes.size(), 1474 + 201 * 301 + 2 + t);
-    // Header: dBase III, today's date, 301 records, 1474 and 201.
-    const std::time_t now = std::time(nullptr);
-    const std::tm* day = std::localtime(&now);
+    // Header: dBase III, the date of the run, 301 records, 1474 and 201.
     QCOMPARE(int(static_cast<unsigned char>(bytes[0])), 3);
-    QCOMPARE(int(static_cast<unsigned char>(bytes[1])), day->tm_year);
-    QCOMPARE(int(static_cast<unsigned char>(bytes[2])), day->tm_mon + 1);
-    QCOMPARE(int(static_cast<unsigned char>(bytes[3])), day->tm_mday);
+    QVERIFY(testutil::dated_between(bytes, before, std::time(nullptr)));
     QCOMPARE(bytes.substr(4, 8), std::string("\x2D\x01\x00\x00\xC2\x05\xC9\x00", 8));
     QCOMPARE(bytes.substr(12, 20), std::string(20, '\0'));
     QCOMPARE(bytes.substr(1472, 2), std::string("\x0D\x00", 2));
@@ -743,5 +741,5 @@ class RunTickTest : public QObject {
   }
 };
 
-QTEST_MAIN(RunTickTest)
+ORVEX_QTEST_MAIN(RunTickTest)
 #include "test_runtick.moc"

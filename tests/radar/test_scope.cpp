@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "radar/exercise.h"
@@ -378,5 +379,5 @@ class ScopeTest : public QObject {
   }
 };
 
-QTEST_MAIN(ScopeTest)
+ORVEX_QTEST_MAIN(ScopeTest)
 #include "test_scope.moc"

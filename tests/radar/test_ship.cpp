@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "base/text.h"
 #include "radar/radar.h"
@@ -508,5 +509,5 @@ class ShipTest : public QObject {
   }
 };
 
-QTEST_MAIN(ShipTest)
+ORVEX_QTEST_MAIN(ShipTest)
 #include "test_ship.moc"

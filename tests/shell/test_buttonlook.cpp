@@ -1,6 +1,7 @@
 // The owner-drawn buttons as they show on a real window, read from grabbed images.
 #include <QTest>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
@@ -166,5 +167,5 @@ class ButtonLookTest : public QObject {
   }
 };
 
-QTEST_MAIN(ButtonLookTest)
+ORVEX_QTEST_MAIN(ButtonLookTest)
 #include "test_buttonlook.moc"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +13,10 @@ using namespace shell;
 
 namespace {
 
+// With a point in any locale, as the cases write their coordinates.
 std::string num(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
+  return {buf, std::to_chars(buf, buf + sizeof buf, v).ptr};
 }
 
 std::string clr(Colour c) {

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "shell/buttonpaint.h"
 #include "shell/chrome.h"
@@ -261,5 +262,5 @@ class ChromeTest : public QObject {
   }
 };
 
-QTEST_MAIN(ChromeTest)
+ORVEX_QTEST_MAIN(ChromeTest)
 #include "test_chrome.moc"

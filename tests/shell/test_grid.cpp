@@ -3,6 +3,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "shell/grid.h"
 #include "ui/controls.h"
@@ -433,5 +434,5 @@ class GridTest : public QObject {
   }
 };
 
-QTEST_MAIN(GridTest)
+ORVEX_QTEST_MAIN(GridTest)
 #include "test_grid.moc"

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
@@ -568,5 +569,5 @@ class InputRecTest : public QObject {
   }
 };
 
-QTEST_MAIN(InputRecTest)
+ORVEX_QTEST_MAIN(InputRecTest)
 #include "test_inputrec.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
@@ -323,5 +324,5 @@ class MsgBoxTest : public QObject {
   }
 };
 
-QTEST_MAIN(MsgBoxTest)
+ORVEX_QTEST_MAIN(MsgBoxTest)
 #include "test_msgbox.moc"

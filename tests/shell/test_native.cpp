@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "shell/globals.h"
 #include "shell/native.h"
@@ -394,5 +395,5 @@ class NativeTest : public QObject {
   }
 };
 
-QTEST_MAIN(NativeTest)
+ORVEX_QTEST_MAIN(NativeTest)
 #include "test_native.moc"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../tables/manoeuvre_fields.h"
 #include "../test_util.h"
+#include "shell/logformat.h"
 #include "tables/table.h"
 
 using namespace shell;
@@ -31,7 +31,7 @@ base::Array manoeuvre_record() {
 
 TEST_F(Records, FortyThreeValuesIntoTheFortyFiveFieldLog) {
   const std::string path = dir / "x.mvr";
-  tables::create_and_use(path, testutil::manoeuvre_fields(), "MANEVR");
+  tables::create_and_use(path, manoeuvre_log_fields(), "MANEVR");
   tables::append_blank();
   ARRAY2REC("MANEVR", manoeuvre_record());
 

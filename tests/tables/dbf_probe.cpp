@@ -3,12 +3,14 @@
 //   dbf_probe mixed PATH      a table of every field type
 //   dbf_probe log PATH N      a manoeuvre log of N records
 //   dbf_probe dump PATH       [{"deleted": false, "fields": {"NAME": "...", ...}}, ...]
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
-#include "manoeuvre_fields.h"
+#include "../test_locale.h"
+#include "shell/logformat.h"
 #include "tables/table.h"
 
 namespace {
@@ -28,6 +30,12 @@ std::string json_text(const std::string& s) {
     }
   }
   return out + "\"";
+}
+
+// With a point in any locale, as JSON has it.
+std::string json_number(double v) {
+  char buf[32];
+  return {buf, std::to_chars(buf, buf + sizeof buf, v).ptr};
 }
 
 void mixed(const std::string& path) {
@@ -62,7 +70,7 @@ void mixed(const std::string& path) {
 }
 
 void log(const std::string& path, int n) {
-  tables::create_and_use(path, testutil::manoeuvre_fields(), "MANEVR");
+  tables::create_and_use(path, shell::manoeuvre_log_fields(), "MANEVR");
   for (int i = 0; i < n; ++i) {
     tables::append_blank();
     tables::field_put(1, "00:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i));
@@ -85,7 +93,7 @@ void dump(const std::string& path) {
       if (v.is_bool())
         out += v.flag() ? "true" : "false";
       else if (v.is_number())
-        out += std::to_string(v.num());
+        out += json_number(v.num());
       else
         out += json_text(v.text());
     }
@@ -97,6 +105,8 @@ void dump(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The layer writes and reads here in the locale that the suite's pass runs under.
+  testlocale::take_environment_locale();
   try {
     std::string cmd = argc > 2 ? argv[1] : "";
     if (cmd == "mixed") {

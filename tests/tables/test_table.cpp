@@ -13,7 +13,7 @@
 
 #include "../test_util.h"
 #include "base/text.h"
-#include "manoeuvre_fields.h"
+#include "shell/logformat.h"
 #include "tables/storage.h"
 
 using base::Value;
@@ -162,10 +162,11 @@ TEST_F(Tables, FieldListsAreChecked) {
 }
 
 TEST_F(Tables, ManoeuvreLogHasTheLayoutOfTheLog) {
-  const auto fields = testutil::manoeuvre_fields();
+  const auto& fields = shell::manoeuvre_log_fields();
   ASSERT_EQ(fields.size(), 45u);
   for (int n : {0, 1, 2, 301}) {
     const std::string path = dir / ("log" + std::to_string(n) + ".mvr");
+    const std::time_t before = std::time(nullptr);
     tables::create_and_use(path, fields, "MANEVR");
     for (int i = 0; i < n; ++i) {
       tables::append_blank();
@@ -180,13 +181,9 @@ TEST_F(Tables, ManoeuvreLogHasTheLayoutOfTheLog) {
     const std::string f = read_bytes(path);
     ASSERT_EQ(f.size(), 1474u + 201u * n + 1u) << n;
 
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
     EXPECT_EQ(f[0], 0x03);
-    EXPECT_EQ(static_cast<unsigned char>(f[1]), tm.tm_year);
-    EXPECT_EQ(f[2], tm.tm_mon + 1);
-    EXPECT_EQ(f[3], tm.tm_mday);
+    EXPECT_TRUE(testutil::dated_between(f, before, std::time(nullptr)))
+        << int(f[1]) << " " << int(f[2]) << " " << int(f[3]);
     EXPECT_EQ(le(f, 4, 4), static_cast<unsigned>(n));
     EXPECT_EQ(le(f, 8, 2), 1474u);
     EXPECT_EQ(le(f, 10, 2), 201u);
@@ -217,7 +214,7 @@ TEST_F(Tables, ManoeuvreLogHasTheLayoutOfTheLog) {
 
 TEST_F(Tables, AppendingKeepsTheFileCompleteAfterEveryRecord) {
   const std::string path = dir / "durable.mvr";
-  tables::create_and_use(path, testutil::manoeuvre_fields(), "MANEVR");
+  tables::create_and_use(path, shell::manoeuvre_log_fields(), "MANEVR");
   for (unsigned n = 1; n <= 5; ++n) {
     tables::append_blank();
     tables::field_put("TIME_", "00:00:0" + std::to_string(n));
@@ -271,7 +268,7 @@ TEST_F(Tables, AProcessThatDiesMidRunLeavesEveryRecordItWrote) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    tables::create_and_use(path, testutil::manoeuvre_fields(), "MANEVR");
+    tables::create_and_use(path, shell::manoeuvre_log_fields(), "MANEVR");
     for (int i = 1; i <= 7; ++i) {
       tables::append_blank();
       tables::field_put("CURS_SH", i * 10);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
@@ -820,5 +821,5 @@ class TesterTest : public QObject {
   }
 };
 
-QTEST_MAIN(TesterTest)
+ORVEX_QTEST_MAIN(TesterTest)
 #include "test_tester.moc"

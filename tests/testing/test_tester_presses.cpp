@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "../test_util.h"
 #include "app/start.h"
@@ -199,5 +200,5 @@ class TesterPressesTest : public QObject {
   }
 };
 
-QTEST_MAIN(TesterPressesTest)
+ORVEX_QTEST_MAIN(TesterPressesTest)
 #include "test_tester_presses.moc"

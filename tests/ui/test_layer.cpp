@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "ui/controls.h"
 #include "ui/draw.h"
@@ -613,5 +614,5 @@ class LayerTest : public QObject {
   }
 };
 
-QTEST_MAIN(LayerTest)
+ORVEX_QTEST_MAIN(LayerTest)
 #include "test_layer.moc"

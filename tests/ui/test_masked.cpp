@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "ui/controls.h"
 #include "ui/inputs.h"
@@ -413,5 +414,5 @@ class MaskedTest : public QObject {
   }
 };
 
-QTEST_MAIN(MaskedTest)
+ORVEX_QTEST_MAIN(MaskedTest)
 #include "test_masked.moc"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "ui/controls.h"
 #include "ui/system.h"
@@ -246,5 +247,5 @@ class StackingTest : public QObject {
   }
 };
 
-QTEST_MAIN(StackingTest)
+ORVEX_QTEST_MAIN(StackingTest)
 #include "test_stacking.moc"

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# `cmake --install` of a build into an empty prefix gives a program folder that works
+# where it is: the program starts from there, a radar run of twelve seconds keeps its log
+# in that folder's MVR/, and the testing (when the build holds the question bank) loads
+# the web view's module of that folder. Run on a bare X server (tests/with_xvfb.sh), with
+# a trainee's clicks and keys sent through xdotool.
+#   installed_program.sh CMAKE BUILD_DIR [bank]
+set -euo pipefail
+cmake=$1 build=$2 bank=${3:-}
+command -v xdotool >/dev/null || { echo "xdotool is not installed (package xdotool)" >&2; exit 1; }
+
+root=$(mktemp -d)
+program=""
+# The program goes, and the prefix with it, however the test ends; the program may be gone
+# already, so a failed kill does not stop the removal.
+trap 'if [[ -n $program ]]; then kill $program 2>/dev/null || true; wait $program 2>/dev/null || true; fi; rm -rf "$root"' EXIT
+fail() {
+  echo "installed_program: $*" >&2
+  exit 1
+}
+trap 'echo "installed_program: line $LINENO failed" >&2' ERR
+
+"$cmake" --install "$build" --prefix "$root/prefix" >/dev/null
+folder=$root/prefix/orvex
+for f in orvex liborvex_webview.so; do [[ -f $folder/$f ]] || fail "$f is not installed"; done
+[[ -x $folder/orvex ]] || fail "the installed orvex cannot be run"
+[[ ! -f $build/bin/Orvex.chm || -f $folder/Orvex.chm ]] || fail "Orvex.chm is not installed"
+sets=("$folder"/EXERCISE/*.pcg)
+[[ -f ${sets[0]} ]] || fail "no exercise set is installed"
+[[ -d $folder/MVR && -z $(ls -A "$folder/MVR") ]] || fail "MVR/ is not installed empty"
+
+mkdir -p "$root/home" "$root/tmp"
+chmod 700 "$root/tmp"
+HOME=$root/home XDG_CONFIG_HOME=$root/home/.config TMPDIR=$root/tmp XDG_RUNTIME_DIR=$root/tmp \
+  "$folder/orvex" &
+program=$!
+
+# Waits for a condition (a command) for at most the given seconds, while the program runs.
+until_true() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    if ! kill -0 $program 2>/dev/null; then
+      local status=0
+      wait $program || status=$?
+      program=""
+      fail "the program ended, with status $status"
+    fi
+    sleep 0.1
+  done
+}
+# A visible window of the given title (and width), its place in left and top.
+find_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    if [[ -z ${2:-} || $WIDTH == "$2" ]]; then
+      left=$X top=$Y
+      return 0
+    fi
+  done
+  return 1
+}
+# A click at a point of the window found last.
+click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click "${3:-1}"; }
+
+until_true 60 find_window '^Orvex$' 520 || fail "the start window did not come up"
+click 390 36   # "Имитатор радара"
+until_true 30 find_window '^Выбор упражнения Orvex$' || fail "the exercise selection did not come up"
+click 200 80 5 # the next set, with the wheel on the set list
+click 100 133  # the first exercise of its list
+click 200 432  # the name field
+xdotool type --delay 20 IVANOV
+click 372 432  # go
+until_true 30 find_window '^Orvex$' 1024 || fail "the radar window did not come up"
+click 880 587  # "Pulse"
+
+# The log, with its first record and that of the twelfth second.
+log=$folder/MVR/IVANOV_01.mvr
+records() { [[ -f $log ]] && (($(od -An -tu4 -j4 -N4 "$log") >= 2)); }
+until_true 60 records || fail "no log of two records in $folder/MVR: $(ls -A "$folder/MVR")"
+click 970 587  # "Stand-By" closes the log, the exercise's title behind it
+titled() { (($(stat -c %s "$log") > 1474 + 2 * 201 + 1)); }
+until_true 30 titled || fail "the log was not closed with its title"
+click 925 622  # "Power Off"
+until_true 30 find_window '^Orvex$' 520 || fail "the start window did not come back"
+
+if [[ $bank == bank ]]; then
+  click 390 111 # "Экспресс-тестирование"
+  until_true 60 find_window '^Orvex$' 800 || fail "the testing window did not come up"
+  module_loaded() { grep -q " $folder/liborvex_webview.so\$" "/proc/$program/maps"; }
+  until_true 60 module_loaded || fail "the testing did not load $folder/liborvex_webview.so"
+  click 777 14  # the testing window's close button
+  until_true 30 find_window '^Orvex$' 520 || fail "the start window did not come back"
+fi
+click 390 161  # "Завершение работы"
+end=$((SECONDS + 30))
+while kill -0 $program 2>/dev/null; do
+  ((SECONDS < end)) || fail "the program did not end"
+  sleep 0.1
+done
+status=0
+wait $program || status=$?
+program=""
+((status == 0)) || fail "the program ended with $status"
