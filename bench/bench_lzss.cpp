@@ -24,10 +24,10 @@ std::string bank_like_text(std::size_t size) {
 
 void BM_LzssDecode(benchmark::State& state) {
   const std::string text = bank_like_text(1 << 20);
-  const std::string stream = lzss::encode(text);
+  const std::string stream = tables::lzss::encode(text);
   std::string out;
   for (auto _ : state) {
-    lzss::decode(stream, out);
+    tables::lzss::decode(stream, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -38,7 +38,7 @@ BENCHMARK(BM_LzssDecode)->Unit(benchmark::kMillisecond);
 
 void BM_LzssEncode(benchmark::State& state) {
   const std::string text = bank_like_text(1 << 20);
-  for (auto _ : state) benchmark::DoNotOptimize(lzss::encode(text));
+  for (auto _ : state) benchmark::DoNotOptimize(tables::lzss::encode(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));
 }

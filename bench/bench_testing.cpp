@@ -23,7 +23,7 @@
 #include "ui/window.h"
 
 using namespace shell;
-using namespace testing;
+using namespace express;
 
 extern "C" const char* __asan_default_options() {
   return "new_delete_type_mismatch=0:detect_leaks=0";

@@ -146,8 +146,8 @@ std::string field_text(const std::string& file, int line, std::string_view what,
                        std::string_view text, int width) {
   std::string value(trimmed(text));
   if (value.empty()) fail(file, line, std::string(what) + " is empty");
-  std::string bytes = cp1251::from_utf8(value);
-  if (cp1251::to_utf8(bytes) != value)
+  std::string bytes = tables::cp1251::from_utf8(value);
+  if (tables::cp1251::to_utf8(bytes) != value)
     fail(file, line, std::string(what) + " has characters outside Windows-1251");
   if (width > 0 && int(bytes.size()) > width)
     fail(file, line,

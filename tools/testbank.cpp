@@ -20,7 +20,7 @@
 #include "testing/testing.h"
 
 using namespace shell;
-using namespace testing;
+using namespace express;
 
 namespace fs = std::filesystem;
 
@@ -68,7 +68,7 @@ std::string rtrimmed(std::string s) {
 // Every character must survive Windows-1251, the code page of the members.
 void check_code_page(const std::string& file, int line, std::string_view text,
                      std::string_view what) {
-  if (cp1251::to_utf8(cp1251::from_utf8(text)) != text)
+  if (tables::cp1251::to_utf8(tables::cp1251::from_utf8(text)) != text)
     fail(file, line, std::string(what) + " has characters outside Windows-1251");
 }
 
@@ -162,7 +162,7 @@ void check_rule(const std::string& file, int line, const std::string& rule) {
   // quote would join the following records to it.
   if (rule.find_first_of("|\"'") != std::string::npos)
     fail(file, line, "the rule must not hold \"|\", '\"' or \"'\"");
-  if (cp1251::from_utf8(rule).size() > std::size_t(kRuleWidth))
+  if (tables::cp1251::from_utf8(rule).size() > std::size_t(kRuleWidth))
     fail(file, line,
          "the rule has " + std::to_string(base::text_length(rule)) + " characters, at most " +
              std::to_string(kRuleWidth) + " fit");
@@ -420,7 +420,7 @@ std::string testd_plain(const Bank& bank) {
     std::string type = std::count(q.pattern.begin(), q.pattern.end(), '1') > 1 ? "2" : "1";
     out += n + "|1|" + n + "|1|" + type + "|" + q.pattern + "|" + q.rule + "|" + kPlan + "\r\n";
   }
-  return cp1251::from_utf8(out);
+  return tables::cp1251::from_utf8(out);
 }
 
 std::string testc_plain(const Bank& bank) {
@@ -429,12 +429,12 @@ std::string testc_plain(const Bank& bank) {
     std::string tag = "[QUE" + std::to_string(q.number) + "]";
     out += tag + "\n" + html_escaped(q.text) + "\n" + tag + "\n";
   }
-  return cp1251::from_utf8(crlf(out));
+  return tables::cp1251::from_utf8(crlf(out));
 }
 
 std::string encode_member(std::string_view plain, std::string_view token26, std::string_view token0,
                           std::string_view key, std::string_view what) {
-  std::string packed = lzss::compress_string(plain);
+  std::string packed = tables::lzss::compress_string(plain);
   std::string masked = MASKBINDATA(packed, token26, token0);
   for (std::string_view token : {token26, token0})
     if (packed.find(token) != std::string::npos)
@@ -442,7 +442,7 @@ std::string encode_member(std::string_view plain, std::string_view token26, std:
                       std::string(token) + "\" of its own, which reading would turn into a byte");
   if (UNMASKBINDATA(masked, token26, token0) != packed)
     throw BankError(std::string(what) + ": the escaped text forms a token across an escape");
-  return cipher::encipher_string(masked, key);
+  return tables::cipher::encipher_string(masked, key);
 }
 
 void write_archive(const std::string& output, std::string_view comment, const std::string& gif,

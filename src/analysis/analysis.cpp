@@ -135,8 +135,8 @@ bool load_log(const std::string& name) {
   try {
     log = read_manoeuvre_log(PATHSTD + name);
   } catch (const tables::Error& e) {
-    MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" + cp1251::utf8_or_cp1251(name) +
-                       "\r\n" + unreadable_because(e));
+    MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" +
+                       tables::cp1251::utf8_or_cp1251(name) + "\r\n" + unreadable_because(e));
     return false;
   }
   EXERNAME = log.title;

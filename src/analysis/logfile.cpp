@@ -59,7 +59,7 @@ ManoeuvreLog read_manoeuvre_log(const std::string& path) {
   // records are a "#" there), so a log that never got its trailer is not read as one.
   const std::size_t hash = text.size() > kFileHeader ? text.rfind('#') : std::string::npos;
   if (hash != std::string::npos && hash >= kFileHeader)
-    log.title = cp1251::to_utf8(std::string(text.substr(hash + 1)));
+    log.title = tables::cp1251::to_utf8(std::string(text.substr(hash + 1)));
 
   auto table = tables::Table::open(tables::bytes_storage(path, std::move(bytes)));
   if (table->field_count() < kFields)
@@ -122,7 +122,8 @@ void reckon_tracks(std::vector<base::Array>& rows, const std::vector<bool>& pres
 std::string list_line(const std::string& name, long long mtime) {
   const std::size_t dot = name.rfind('.');
   // A log copied from a Windows disk keeps its name in that system's code page.
-  std::string stem = cp1251::utf8_or_cp1251(dot == std::string::npos ? name : name.substr(0, dot));
+  std::string stem =
+      tables::cp1251::utf8_or_cp1251(dot == std::string::npos ? name : name.substr(0, dot));
   for (char& c : stem)
     if (c == '_') c = ' ';
   // Cut and padded by characters, not bytes: the names may hold Cyrillic letters.

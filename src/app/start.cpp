@@ -195,7 +195,7 @@ void STARTRAZDEL(int section) {
       board::PLANSHET();
       break;
     case 4:
-      testing::TESTER();
+      express::TESTER();
       break;
     default:
       break;

@@ -97,7 +97,7 @@ bool name_taken(const std::string& path) {
 std::string trailer_title() {
   if (!ui::control_exists(kWindow, "lblExe")) return {};
   std::string title =
-      cp1251::from_utf8(base::trim(ui::get_property(kWindow, "lblExe", "Caption").text()));
+      tables::cp1251::from_utf8(base::trim(ui::get_property(kWindow, "lblExe", "Caption").text()));
   if (title.size() > 50) title.resize(50);
   return title;
 }

@@ -179,7 +179,7 @@ std::vector<ArchiveEntry> READDESCR(std::FILE* archive, std::int64_t length) {
     auto parts = base::tokens(piece, "#");
     if (parts.empty()) continue;
     ArchiveEntry e;
-    e.name = cp1251::to_utf8(parts[0]);
+    e.name = tables::cp1251::to_utf8(parts[0]);
     e.size = parts.size() > 1 ? digits_value(parts[1]) : 0;
     e.offset = offset;
     offset = e.size > kSizeCap - offset ? kSizeCap : offset + e.size;
@@ -198,20 +198,20 @@ bool MERGEFILE(const std::string& output, const std::vector<std::string>& files,
     ::unlink(output.c_str());
     return false;
   };
-  std::string note = comment.is_text() ? cp1251::from_utf8(comment.text()) : " ";
+  std::string note = comment.is_text() ? tables::cp1251::from_utf8(comment.text()) : " ";
   std::string dir = "CMNT#" + std::to_string(note.size()) + "^";
   // Every member is read (and packed) once and kept, so the directory and the bytes
   // written behind it always agree.
   std::string body;
   for (const auto& file : files) {
-    std::string name = cp1251::from_utf8(base_name(file));
+    std::string name = tables::cp1251::from_utf8(base_name(file));
     if (name.empty() || name.find_first_of("#^") != std::string::npos)
       return fail("member \"" + file + "\" has no name the directory can hold");
     std::string bytes;
     if (packed) {
       // A stale scratch file must never stand in for a member that failed to pack.
       std::remove(kScratch);
-      if (!lzss::compress_file(file, kScratch) || !read_whole(kScratch, bytes))
+      if (!tables::lzss::compress_file(file, kScratch) || !read_whole(kScratch, bytes))
         return fail("member \"" + file + "\" cannot be read or packed");
     } else if (!read_whole(file, bytes)) {
       return fail("member \"" + file + "\" cannot be read");
@@ -251,7 +251,7 @@ std::string EXTRFILE(const std::string& archive) {
   std::int64_t present = std::clamp<std::int64_t>(size - c.offset, 0, c.size);
   if (present > 0 && std::fseek(in.get(), static_cast<long>(c.offset), SEEK_SET) == 0)
     std::fread(text.data(), 1, static_cast<std::size_t>(present), in.get());
-  return cp1251::to_utf8(text);
+  return tables::cp1251::to_utf8(text);
 }
 
 std::string EXTRFILE(const std::string& archive,
@@ -309,7 +309,7 @@ std::string EXTRFILE(const std::string& archive,
       continue;
     }
     if (!unpack) continue;
-    if (!lzss::decompress_file(scratch, target, budget)) {
+    if (!tables::lzss::decompress_file(scratch, target, budget)) {
       refuse(archive, "member \"" + e->name +
                           "\" cannot be unpacked within what the archive allows, or written");
       continue;

@@ -54,7 +54,7 @@ int compare_values(const base::Value& a, const base::Value& b) {
     case 3: {
       // In the order of the bytes the texts are held in, not of their UTF-8 form:
       // "ё" goes before "а" there, "№" and "—" before every letter.
-      return cp1251::compare(a.text(), b.text());
+      return tables::cp1251::compare(a.text(), b.text());
     }
     case 4: {
       const base::Colour x = a.colour(), y = b.colour();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <numeric>
 
-namespace cipher {
+namespace tables::cipher {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::string decipher_string(std::string_view text, std::string_view key) {
   return apply(text, key, -1);
 }
 
-}  // namespace cipher
+}  // namespace tables::cipher

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace cipher {
+namespace tables::cipher {
 
 std::string encipher_string(std::string_view text, std::string_view key);
 std::string decipher_string(std::string_view text, std::string_view key);
 
-}  // namespace cipher
+}  // namespace tables::cipher

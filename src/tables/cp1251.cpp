@@ -5,7 +5,7 @@
 
 #include "base/text.h"
 
-namespace cp1251 {
+namespace tables::cp1251 {
 namespace {
 
 constexpr std::array<std::uint16_t, 128> kHigh = {
@@ -123,4 +123,4 @@ int compare(std::string_view a, std::string_view b) {
   return i < a.size() ? 1 : j < b.size() ? -1 : 0;
 }
 
-}  // namespace cp1251
+}  // namespace tables::cp1251

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace cp1251 {
+namespace tables::cp1251 {
 
 // Every byte maps to one character (0x98, unassigned, to U+0098), so nothing is lost.
 std::string to_utf8(std::string_view bytes);
@@ -20,4 +20,4 @@ std::string from_utf8(std::string_view utf8);
 // converting them.
 int compare(std::string_view a, std::string_view b);
 
-}  // namespace cp1251
+}  // namespace tables::cp1251

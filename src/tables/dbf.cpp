@@ -234,7 +234,7 @@ base::Value decode_field(const Field& f, std::string_view raw) {
       std::string text(raw);
       for (char& c : text)
         if (c == '\0') c = ' ';  // some writers pad with zero bytes
-      return cp1251::to_utf8(text);
+      return tables::cp1251::to_utf8(text);
     }
     case 'L': {
       char c = raw.empty() ? ' ' : raw[0];
@@ -260,7 +260,7 @@ void encode_field(const std::string& file, const Field& f, const base::Value& va
   switch (f.type) {
     case 'C': {
       if (!value.is_text()) refuse(kind());
-      std::string bytes = cp1251::from_utf8(value.text());
+      std::string bytes = tables::cp1251::from_utf8(value.text());
       std::size_t n = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(f.width));
       std::memcpy(out, bytes.data(), n);
       std::memset(out + n, ' ', f.width - n);

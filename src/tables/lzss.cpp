@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace lzss {
+namespace tables::lzss {
 namespace {
 
 constexpr unsigned kRing = 2048;
@@ -239,4 +239,4 @@ bool decompress_file(const std::string& source, const std::string& target,
   return true;
 }
 
-}  // namespace lzss
+}  // namespace tables::lzss

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lzss {
+namespace tables::lzss {
 
 // Decodes until the input is used up. With a limit, stops (returning false) as soon as
 // the output would grow beyond it; the output then holds the first `limit` bytes.
@@ -35,4 +35,4 @@ bool compress_file(const std::string& source, const std::string& target);
 bool decompress_file(const std::string& source, const std::string& target,
                      std::uint64_t max_output = static_cast<std::uint64_t>(-1));
 
-}  // namespace lzss
+}  // namespace tables::lzss

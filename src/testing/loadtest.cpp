@@ -18,7 +18,7 @@
 #include "testing/testing.h"
 #include "ui/system.h"
 
-namespace testing {
+namespace express {
 
 using namespace shell;
 
@@ -82,7 +82,9 @@ void split_comment(const std::string& comment) {
 
 // The table takes what the line holds; a missing field stays blank.
 void append_record(const std::vector<std::string>& f) {
-  auto text = [&](std::size_t i) { return i < f.size() ? cp1251::to_utf8(f[i]) : std::string(); };
+  auto text = [&](std::size_t i) {
+    return i < f.size() ? tables::cp1251::to_utf8(f[i]) : std::string();
+  };
   auto number = [&](std::size_t i) { return i < f.size() ? base::text_number_value(f[i]) : 0.0; };
   tables::append_blank();
   tables::field_put("Q_NUM", number(0));
@@ -196,8 +198,8 @@ int question_number(const std::vector<std::string>& fields) {
 
 std::optional<std::string> decode_member(std::string_view bytes, std::string_view key,
                                          std::string_view token26, std::string_view token0) {
-  std::string plain = cipher::decipher_string(bytes, key);
-  return lzss::decompress_whole_string(UNMASKBINDATA(plain, token26, token0));
+  std::string plain = tables::cipher::decipher_string(bytes, key);
+  return tables::lzss::decompress_whole_string(UNMASKBINDATA(plain, token26, token0));
 }
 
 void CREATEDBFTESTMEM() {
@@ -249,12 +251,13 @@ bool unpack_bank() {
   if (!records || !plain_pages) return refuse_bank();
   std::vector<std::vector<std::string>> questions;
   for (const auto& line : record_lines(*records)) questions.push_back(record_fields(line));
-  std::string pages = cp1251::to_utf8(*plain_pages);
+  std::string pages = tables::cp1251::to_utf8(*plain_pages);
   std::size_t p = pages.find("[DESCR]");
   if (p == std::string::npos || !every_question_once(questions)) return refuse_bank();
   std::string head = CHTMLHEAD + pages.substr(0, p) + CHTMLBODY;
   std::string description = EXTRTAGHTML("[DESCR]", pages, 1);
-  if (!write_bytes(PATHTMP + "sh.html", cp1251::from_utf8(head + description + CHTMLEND), why))
+  if (!write_bytes(PATHTMP + "sh.html", tables::cp1251::from_utf8(head + description + CHTMLEND),
+                   why))
     return refuse_bank(why);
 
   CZAGHTML = head;
@@ -278,4 +281,4 @@ bool LOADTEST() {
   return true;
 }
 
-}  // namespace testing
+}  // namespace express

@@ -19,7 +19,7 @@
 #include "ui/random.h"
 #include "ui/system.h"
 
-namespace testing {
+namespace express {
 
 using namespace shell;
 
@@ -434,4 +434,4 @@ void ALTX() {
   tables::drop_table("mem:test.dbf");
 }
 
-}  // namespace testing
+}  // namespace express

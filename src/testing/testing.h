@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testing {
+namespace express {
 
 // The key of the bank's cipher, set by TESTER.
 extern std::string QVCHAR;
@@ -82,4 +82,4 @@ inline constexpr int kBankSize = 150;
 inline constexpr std::string_view kTestdToken26 = "%IVGN", kTestdToken0 = "%BCH7";
 inline constexpr std::string_view kTestcToken26 = "%RIG1", kTestcToken0 = "%LKOI";
 
-}  // namespace testing
+}  // namespace express

@@ -344,7 +344,7 @@ class RunTickTest : public QObject {
     STBYOFF();
     const std::string bytes = slurp(file);
     QCOMPARE(bytes.size(), 1474 + 201 * 2 + 2 + base::text_length(TITLE));
-    QCOMPARE(bytes.substr(1474 + 402), "\x1A#" + cp1251::from_utf8(TITLE));
+    QCOMPARE(bytes.substr(1474 + 402), "\x1A#" + tables::cp1251::from_utf8(TITLE));
     QCOMPARE(bytes[4], '\x02');
   }
 
@@ -435,7 +435,7 @@ class RunTickTest : public QObject {
     for (int n = 1; n <= 301; ++n)
       QCOMPARE(record_bytes(bytes, n).substr(0, 9), " " + base::seconds_to_clock(12 * (n - 1)));
     QCOMPARE(record_bytes(bytes, 301).substr(1, 8), std::string("01:00:00"));
-    QCOMPARE(bytes.substr(1474 + 201 * 301), "\x1A#" + cp1251::from_utf8(TITLE));
+    QCOMPARE(bytes.substr(1474 + 201 * 301), "\x1A#" + tables::cp1251::from_utf8(TITLE));
 
     const std::string read = python_read(root_, file);
     QVERIFY2(read.rfind("45 301\n['00:00:00', 45.0, 12.0, 225.0, 10.0, 30.0, 8.5,", 0) == 0,
@@ -531,7 +531,7 @@ class RunTickTest : public QObject {
   // and one message says what happened to the log, its title too.
   void a_log_that_fills_the_disk_stops_the_run_with_its_whole_records() {
     const std::size_t table = 1474 + 201 * 3 + 1;
-    const std::string trailer = "#" + cp1251::from_utf8(TITLE);
+    const std::string trailer = "#" + tables::cp1251::from_utf8(TITLE);
     const std::string full = std::strerror(EFBIG);
     const std::string stopped =
         "Запись маневрирования остановлена: не удаётся записать FULL_01.mvr\r\n" + full;

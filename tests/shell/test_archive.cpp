@@ -125,7 +125,7 @@ TEST_F(Archive, RoundTripGivesTheFilesBack) {
   fs::remove_all(out);
   fs::create_directory(out);
   EXTRFILE(dir / "set.pcg", std::vector<std::string>{"text.txt"}, false, out);
-  EXPECT_EQ(lzss::decompress_string(read_bytes(out + "text.txt")), text);
+  EXPECT_EQ(tables::lzss::decompress_string(read_bytes(out + "text.txt")), text);
 }
 
 TEST_F(Archive, AMemberThatCannotBeReadOrNamedLeavesNoArchive) {

@@ -50,7 +50,7 @@ TEST(Lzss, DecodesHandMadeStreams) {
       {"a reference cut after its first byte ends the stream", bytes({0x01}) + "a" + "\xEE", "a"},
       {"a flag byte with no items after it", bytes({0x01}) + "a" + bytes({0x00}), "a"},
   };
-  for (const auto& c : cases) EXPECT_EQ(lzss::decode(c.stream), c.out) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(tables::lzss::decode(c.stream), c.out) << c.what;
 }
 
 TEST(Lzss, EncoderOutputDecodesBackByteForByte) {
@@ -72,18 +72,18 @@ TEST(Lzss, EncoderOutputDecodesBackByteForByte) {
       "\xCF\xF3\xF1\xEA    \xCF\xF3\xF1\xEA    \xCF\xF3\xF1\xEA",
   };
   for (const auto& data : cases) {
-    std::string packed = lzss::encode(data);
-    ASSERT_EQ(lzss::decode(packed), data) << "input of " << data.size() << " bytes";
+    std::string packed = tables::lzss::encode(data);
+    ASSERT_EQ(tables::lzss::decode(packed), data) << "input of " << data.size() << " bytes";
   }
-  EXPECT_LT(lzss::encode(text).size(), text.size() / 4);
-  EXPECT_LT(lzss::encode(std::string(5000, ' ')).size(), 700u);
+  EXPECT_LT(tables::lzss::encode(text).size(), text.size() / 4);
+  EXPECT_LT(tables::lzss::encode(std::string(5000, ' ')).size(), 700u);
 }
 
 TEST(Lzss, DecodeStopsAtTheLimit) {
   std::string out;
-  EXPECT_FALSE(lzss::decode(bytes({0x00}) + ref(0, 18), out, 10));
+  EXPECT_FALSE(tables::lzss::decode(bytes({0x00}) + ref(0, 18), out, 10));
   EXPECT_EQ(out, std::string(10, ' '));
-  EXPECT_TRUE(lzss::decode(bytes({0x00}) + ref(0, 18), out, 18));
+  EXPECT_TRUE(tables::lzss::decode(bytes({0x00}) + ref(0, 18), out, 18));
   EXPECT_EQ(out.size(), 18u);
 }
 
@@ -108,14 +108,15 @@ TEST(Lzss, StringForm) {
        std::string(18, ' '), none},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(lzss::decompress_string(c.in), c.out) << c.what;
-    EXPECT_EQ(lzss::decompress_whole_string(c.in), c.whole) << c.what;
+    EXPECT_EQ(tables::lzss::decompress_string(c.in), c.out) << c.what;
+    EXPECT_EQ(tables::lzss::decompress_whole_string(c.in), c.whole) << c.what;
   }
 
   const std::string data = random_bytes(3000, 7, 16);
-  std::string packed = lzss::compress_string(data);
+  std::string packed = tables::lzss::compress_string(data);
   EXPECT_EQ(packed.substr(0, 4), bytes({0xB8, 0x0B, 0, 0}));  // 3000, little-endian
-  EXPECT_EQ(lzss::decompress_string(packed), data);
-  EXPECT_EQ(lzss::decompress_whole_string(packed), data);
-  EXPECT_EQ(lzss::decompress_whole_string(packed.substr(0, packed.size() - 1)), std::nullopt);
+  EXPECT_EQ(tables::lzss::decompress_string(packed), data);
+  EXPECT_EQ(tables::lzss::decompress_whole_string(packed), data);
+  EXPECT_EQ(tables::lzss::decompress_whole_string(packed.substr(0, packed.size() - 1)),
+            std::nullopt);
 }

@@ -13,7 +13,7 @@
 #include "testbank.h"
 #include "testing/testing.h"
 
-using namespace testing;
+using namespace express;
 
 namespace bank_fixture {
 

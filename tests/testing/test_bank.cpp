@@ -28,7 +28,7 @@
 #include "ui/system.h"
 
 using namespace shell;
-using namespace testing;
+using namespace express;
 
 namespace fs = std::filesystem;
 using namespace bank_fixture;
@@ -149,9 +149,9 @@ TEST(BankBuilder, MembersOfAQuestion) {
       question_source(2, [](int n) { return n == 1 ? "0100" : "0110"; }), "q.txt", 2);
   bank.head = "<title>T</title>";
   bank.description = "Описание";
-  std::string d = cp1251::to_utf8(testbank::testd_plain(bank));
+  std::string d = tables::cp1251::to_utf8(testbank::testd_plain(bank));
   EXPECT_EQ(d, "1|1|1|1|1|0100|Правило 1|МППСС-72\r\n2|1|2|1|2|0110|Правило 2|МППСС-72\r\n");
-  std::string c = cp1251::to_utf8(testbank::testc_plain(bank));
+  std::string c = tables::cp1251::to_utf8(testbank::testc_plain(bank));
   EXPECT_EQ(
       c.rfind("<title>T</title>\r\n[DESCR]\r\nОписание\r\n[DESCR]\r\n[QUE1]\r\nВопрос 1: ", 0), 0u);
   EXPECT_NE(
@@ -163,12 +163,12 @@ TEST(BankBuilder, MembersOfAQuestion) {
 TEST(Cipher, KeepsTheLengthAndReturnsWithTheSameKey) {
   std::string text(1000, '\0');
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = char(i * 7);
-  std::string secret = cipher::encipher_string(text, kKey);
+  std::string secret = tables::cipher::encipher_string(text, kKey);
   EXPECT_EQ(secret.size(), text.size());
   EXPECT_NE(secret, text);
-  EXPECT_NE(secret, cipher::encipher_string(text, "KOMPAT"));
-  EXPECT_EQ(cipher::decipher_string(secret, kKey), text);
-  EXPECT_EQ(cipher::decipher_string("", kKey), "");
+  EXPECT_NE(secret, tables::cipher::encipher_string(text, "KOMPAT"));
+  EXPECT_EQ(tables::cipher::decipher_string(secret, kKey), text);
+  EXPECT_EQ(tables::cipher::decipher_string("", kKey), "");
 }
 
 QImage decoded(const std::string& gif) {
@@ -271,7 +271,8 @@ TEST(Draw, LeavesTwentyOfTheBank) {
 // A record line of question n with the pattern.
 std::string record(int n, const std::string& pattern = "0100") {
   std::string num = std::to_string(n);
-  return cp1251::from_utf8(num + "|1|" + num + "|1|1|" + pattern + "|Правило " + num + "|План\r\n");
+  return tables::cp1251::from_utf8(num + "|1|" + num + "|1|1|" + pattern + "|Правило " + num +
+                                   "|План\r\n");
 }
 
 // The record lines of the questions from..to.
@@ -285,7 +286,7 @@ const std::string kPages = "[DESCR]Описание[DESCR][QUE1]Первый[QUE
 
 TEST_F(Bank, LoadsRecordsPagesAndTheDescription) {
   std::string testd =
-      cp1251::from_utf8(
+      tables::cp1251::from_utf8(
           "1|1|1|2|1|0100|Правило 1|План\r\n"
           "\r\n"
           "   \t\r\n"
@@ -293,7 +294,7 @@ TEST_F(Bank, LoadsRecordsPagesAndTheDescription) {
           "3|1|3|1|1|1000|Правило 3|\"План\r\nвторая строка\"\r\n"
           "  7|2|1|1|2|0110|Правило 7 вторая строка длиннее тридцати|Рейд|лишнее\r\n") +
       records(4, 6) + records(8, 150);
-  std::string testc = cp1251::from_utf8(
+  std::string testc = tables::cp1251::from_utf8(
       "<title>Т</title>[DESCR]\r\n  Описание <b>теста</b>  [DESCR][QUE1]\r\nПервый\r\n[QUE1]"
       "[QUE10]Десятый[QUE10][QUE7]Седьмой[QUE7]");
   ASSERT_TRUE(load(testd, testc));
@@ -317,7 +318,7 @@ TEST_F(Bank, LoadsRecordsPagesAndTheDescription) {
   EXPECT_EQ(EXTRTAGHTML("[QUE7]", TEXTTEST), "Седьмой");
   EXPECT_EQ(TEXTTEST.rfind("ESCR]\r\n  Описание", 0), 0u);
   EXPECT_EQ(read(root_ / "rdr" / "sh.html"),
-            cp1251::from_utf8(CZAGHTML + "Описание <b>теста</b>" + CHTMLEND));
+            tables::cp1251::from_utf8(CZAGHTML + "Описание <b>теста</b>" + CHTMLEND));
   EXPECT_EQ(files_in(root_ / "rdr"), (std::vector<std::string>{"ENGL.GIF", "sh.html"}));
   EXPECT_EQ(read(root_ / "rdr" / "ENGL.GIF"), testbank::emblem_gif());
   ASSERT_GE(bank_comment_values.size(), 7u);
@@ -341,7 +342,7 @@ TEST_F(Bank, BuiltBankLoadsEveryQuestion) {
     std::string text = EXTRTAGHTML("[QUE" + std::to_string(n) + "]", TEXTTEST);
     EXPECT_EQ(text.rfind("Вопрос " + std::to_string(n) + ": ", 0), 0u) << text;
   }
-  std::string page = cp1251::to_utf8(read(root_ / "rdr" / "sh.html"));
+  std::string page = tables::cp1251::to_utf8(read(root_ / "rdr" / "sh.html"));
   EXPECT_NE(page.find("<img src=\"ENGL.GIF\">"), std::string::npos);
 }
 
@@ -360,11 +361,11 @@ PlainMembers whole_bank() {
 // A member whose string form states another length than its stream gives.
 std::string member_stating(const std::string& plain, std::int32_t length_change,
                            std::string_view token26, std::string_view token0) {
-  std::string packed = lzss::compress_string(plain);
+  std::string packed = tables::lzss::compress_string(plain);
   auto length = std::int32_t(plain.size()) + length_change;
   for (int i = 0; i < 4; ++i)
     packed[std::size_t(i)] = char((std::uint32_t(length) >> (8 * i)) & 0xFF);
-  return cipher::encipher_string(MASKBINDATA(packed, token26, token0), kKey);
+  return tables::cipher::encipher_string(MASKBINDATA(packed, token26, token0), kKey);
 }
 
 TEST_F(Bank, ADamagedBankIsRefused) {
@@ -384,7 +385,7 @@ TEST_F(Bank, ADamagedBankIsRefused) {
   auto plain = [&](std::string d, std::string c) {
     return [=](const fs::path& folder) { return raw_bank(folder, d, c, kKey); };
   };
-  const std::string descr = cp1251::from_utf8("[DESCR]");
+  const std::string descr = tables::cp1251::from_utf8("[DESCR]");
   std::string without_descr = testc;
   for (std::size_t at; (at = without_descr.find(descr)) != std::string::npos;)
     without_descr.erase(at, descr.size());
@@ -419,10 +420,12 @@ TEST_F(Bank, ADamagedBankIsRefused) {
       {"question 2 twice", plain(record(2) + rest, testc)},
       {"question 151", plain(testd + record(151), testc)},
       {"a question numbered 0", plain(testd + record(0), testc)},
-      {"a record not numbered", plain(cp1251::from_utf8("x|1|1|1|1|0100|П|П\r\n") + rest, testc)},
-      {"a record without its pattern", plain(cp1251::from_utf8("1|1|1|1|1\r\n") + rest, testc)},
+      {"a record not numbered",
+       plain(tables::cp1251::from_utf8("x|1|1|1|1|0100|П|П\r\n") + rest, testc)},
+      {"a record without its pattern",
+       plain(tables::cp1251::from_utf8("1|1|1|1|1\r\n") + rest, testc)},
       {"an empty field moving the rule into the pattern",
-       plain(cp1251::from_utf8("1|1||1|1|0100|Правило 1|План\r\n") + rest, testc)},
+       plain(tables::cp1251::from_utf8("1|1||1|1|0100|Правило 1|План\r\n") + rest, testc)},
       {"a pattern of other characters", plain(record(1, "01A0") + rest, testc)},
       {"a pattern without \"1\"", plain(record(1, "0000") + rest, testc)},
       {"a pattern of ten options", plain(record(1, "0100000000") + rest, testc)},

@@ -18,7 +18,7 @@
 #include "testing/testing.h"
 
 using namespace shell;
-using namespace testing;
+using namespace express;
 
 namespace fs = std::filesystem;
 
@@ -89,7 +89,8 @@ TEST_F(ShippedBank, AnotherKeyReadsNoQuestions) {
   EXPECT_FALSE(decode_member(testc, other, kTestcToken26, kTestcToken0).has_value());
   auto as_far_as_it_goes = [&](const std::string& member, std::string_view t26,
                                std::string_view t0) {
-    return lzss::decompress_string(UNMASKBINDATA(cipher::decipher_string(member, other), t26, t0));
+    return tables::lzss::decompress_string(
+        UNMASKBINDATA(tables::cipher::decipher_string(member, other), t26, t0));
   };
   int questions = 0;
   for (const auto& line : record_lines(as_far_as_it_goes(testd, kTestdToken26, kTestdToken0)))

@@ -37,7 +37,7 @@
 #include "ui/testing.h"
 
 using namespace shell;
-using namespace testing;
+using namespace express;
 using namespace app;
 
 namespace fs = std::filesystem;
