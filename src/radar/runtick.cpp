@@ -139,7 +139,9 @@ void write_trailer() {
     ::close(fd);
     return;
   }
-  const std::string trailer = "#" + trailer_title();
+  // Appended, not "#" + title: GCC 12 at -O3 sees a false overlap in the latter.
+  std::string trailer = "#";
+  trailer += trailer_title();
   std::size_t done = 0;
   int error = 0;
   while (done < trailer.size()) {
