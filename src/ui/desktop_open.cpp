@@ -45,30 +45,44 @@ std::string desktop_handler(const QString& xdg_mime, const std::string& mime_typ
   return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().toStdString();
 }
 
-}  // namespace
+// A program that ends in failure within this time did not show the document; one that
+// ends so later had shown it in a window the user has closed since.
+constexpr qint64 kFailsWithinMs = 30000;
 
-namespace {
-
-// An opener that ends in failure within this time did not show the document; one that
-// ends so later had shown it in a viewer the user has closed since.
-constexpr qint64 kOpenerFailsWithinMs = 30000;
-
-// Starts the first of the viewers that starts; else why none did, the viewers named.
-std::string start_first_viewer(const std::vector<std::string>& viewers, const QString& file,
-                               const std::string& mime_type) {
-  std::string names;
-  for (const auto& viewer : viewers) {
-    const QString program = QStandardPaths::findExecutable(qs(viewer));
-    if (!program.isEmpty() && QProcess::startDetached(program, {file})) return {};
-    names += (names.empty() ? "" : ", ") + viewer;
+// Starts the program on the file, watched: when it ends in failure soon after, the window
+// that asked is told why, as an action of its own. False when it does not start.
+bool start_watched(const QString& program, const QString& file, const std::string& failure,
+                   const std::function<void(const std::string&)>& not_shown) {
+  auto* process = new QProcess(qApp);
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  process->start(program, {file});
+  if (!process->waitForStarted(5000)) {
+    delete process;
+    return false;
   }
-  std::string why = "нет программы для файлов " + mime_type + ":\r\nрабочий стол её не назначил";
-  if (!names.empty()) why += ", а " + names + " не установлен";
-  return why;
+  const EventContext asked = event_context();
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(
+      process, &QProcess::finished, process,
+      [process, asked, clock, failure, not_shown](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if ((status == QProcess::NormalExit && code == 0) || clock.elapsed() >= kFailsWithinMs)
+          return;
+        const std::string why =
+            failure + (status == QProcess::NormalExit ? " (код выхода " + std::to_string(code) + ")"
+                                                      : " (программа завершилась аварийно)");
+        run_action(asked.window, asked.control, [not_shown, why] { not_shown(why); });
+      });
+  return true;
 }
 
 }  // namespace
 
+// The desktop's opener runs as long as the viewer it starts may, and some viewers do
+// too: the end of either, when it fails at once, is what says the document was not shown.
 void open_document(const std::string& path, const std::string& mime_type,
                    const std::vector<std::string>& viewers,
                    std::function<void(const std::string&)> not_shown) {
@@ -76,42 +90,25 @@ void open_document(const std::string& path, const std::string& mime_type,
   if (!info.isFile())
     return not_shown("файл " + info.absoluteFilePath().toStdString() + " не найден");
   const QString file = info.absoluteFilePath();
-  const auto with_viewers = [file, viewers, mime_type, not_shown] {
-    const std::string why = start_first_viewer(viewers, file, mime_type);
-    if (!why.empty()) not_shown(why);
-  };
+  const std::string shown = file.toStdString();
   const QString opener = QStandardPaths::findExecutable("xdg-open");
   const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
-  if (opener.isEmpty() || xdg_mime.isEmpty() || desktop_handler(xdg_mime, mime_type).empty())
-    return with_viewers();
-  // The opener runs as long as the viewer it starts may: its end, when it fails at once,
-  // is what says that the document was not shown. Its failure is then handled as an
-  // action of the window that asked.
-  auto* process = new QProcess(qApp);
-  process->setProgram(opener);
-  process->setArguments({file});
-  process->setStandardInputFile(QProcess::nullDevice());
-  process->setStandardOutputFile(QProcess::nullDevice());
-  process->setStandardErrorFile(QProcess::nullDevice());
-  const EventContext asked = event_context();
-  auto clock = std::make_shared<QElapsedTimer>();
-  const auto failed = [asked, with_viewers, clock, process] {
-    process->deleteLater();
-    if (clock->elapsed() < kOpenerFailsWithinMs)
-      run_action(asked.window, asked.control, with_viewers);
-  };
-  QObject::connect(process, &QProcess::finished, process,
-                   [process, failed](int code, QProcess::ExitStatus status) {
-                     if (status == QProcess::NormalExit && code == 0)
-                       process->deleteLater();
-                     else
-                       failed();
-                   });
-  QObject::connect(process, &QProcess::errorOccurred, process, [failed](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart) failed();
-  });
-  clock->start();
-  process->start();
+  if (!opener.isEmpty() && !xdg_mime.isEmpty() && !desktop_handler(xdg_mime, mime_type).empty() &&
+      start_watched(opener, file,
+                    "программа рабочего стола для файлов " + mime_type + " не открыла " + shown,
+                    not_shown))
+    return;
+  std::string names;
+  for (const auto& viewer : viewers) {
+    const QString program = QStandardPaths::findExecutable(qs(viewer));
+    if (!program.isEmpty() &&
+        start_watched(program, file, viewer + " не открыл " + shown, not_shown))
+      return;
+    names += (names.empty() ? "" : ", ") + viewer;
+  }
+  std::string why = "нет программы для файлов " + mime_type + ":\r\nрабочий стол её не назначил";
+  if (!names.empty()) why += ", а " + names + " не установлен";
+  not_shown(why);
 }
 
 }  // namespace ui

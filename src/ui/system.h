@@ -50,9 +50,9 @@ void warning_beep();
 void shell_open(const std::string& document);
 // Opens a local document (relative to the current folder) with the desktop's handler for
 // its type (xdg-open, when xdg-mime names one), else with the first of the viewers that
-// starts; each runs detached. When it cannot be shown, not_shown is told why (in
-// Russian, for the user; it may hold a line break): at once, or as an action of the
-// window that asked when the desktop's handler fails after it has started.
+// starts. When it cannot be shown, not_shown is told why (in Russian, for the user; it
+// may hold a line break): at once, or, when the program started on it fails soon after,
+// as an action of the window that asked.
 void open_document(const std::string& path, const std::string& mime_type,
                    const std::vector<std::string>& viewers,
                    std::function<void(const std::string&)> not_shown);

@@ -320,11 +320,16 @@ TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
     bool with_file;
     const char* opener;  // the desktop's opener, a script; none: the desktop has none
     std::string reason;
+    const char* viewer = nullptr;  // xchm, a script; none: not installed
   } cases[] = {
       {"no help file", false, nullptr, "файл [^]]*/Orvex.chm не найден"},
       {"no program for it", true, nullptr, no_program},
-      // The desktop names a program but its opener fails: as if there were none.
-      {"an opener that fails", true, "exit 1", no_program},
+      // The desktop names a program, or the viewer is there, but it fails.
+      {"an opener that fails", true, "exit 1",
+       "программа рабочего стола для файлов application/vnd.ms-htmlhelp не открыла "
+       "[^]]*/Orvex.chm \\(код выхода 1\\)"},
+      {"a viewer that fails", true, nullptr, "xchm не открыл [^]]*/Orvex.chm \\(код выхода 2\\)",
+       "exit 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,6 +342,10 @@ TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
       std::ofstream(bare / "xdg-open") << "#!/bin/sh\n" << c.opener << "\n";
       for (const char* script : {"xdg-mime", "xdg-open"})
         fs::permissions(bare / script, fs::perms::owner_all);
+    }
+    if (c.viewer) {
+      std::ofstream(bare / "xchm") << "#!/bin/sh\n" << c.viewer << "\n";
+      fs::permissions(bare / "xchm", fs::perms::owner_all);
     }
     EXPECT_EXIT(
         {
