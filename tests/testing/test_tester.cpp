@@ -264,6 +264,19 @@ void at_pass_of_events(int n, std::function<void()> action) {
   timer->start(0);
 }
 
+// Enters the testing as the start window's button does; the text of the box it shows
+// instead of its window, closed with Ok.
+std::string message_on_entry() {
+  std::string message;
+  when_open("WinMsg", [&] {
+    message = caption("WinMsg", "lblMess");
+    click("WinMsg", "But1");
+  });
+  define_start_window();
+  STARTRAZDEL(4);
+  return message;
+}
+
 void run_tester(std::function<void()> scenario, bool from_start_window = false) {
   QTimer::singleShot(0, [scenario] {
     scenario();
@@ -777,13 +790,7 @@ class TesterTest : public QObject {
   void a_scratch_folder_that_takes_no_file_of_the_bank_says_which() {
     const fs::path blocked = root_ / "rdr" / "mp";
     fs::create_directory(blocked);  // where the bank's archive would go
-    std::string message;
-    when_open("WinMsg", [&] {
-      message = caption("WinMsg", "lblMess");
-      click("WinMsg", "But1");
-    });
-    define_start_window();
-    STARTRAZDEL(4);
+    const std::string message = message_on_entry();
     fs::remove(blocked);
     QCOMPARE(message, "Банк вопросов не может быть открыт:\r\nне удаётся создать " +
                           blocked.string() + ": " + std::strerror(EISDIR));
@@ -801,13 +808,7 @@ class TesterTest : public QObject {
     auto damaged = std::make_unique<InstalledBank>(cut / "res", (cut / "TPP").string());
     QVERIFY(damaged->ok());
     for (const char* name : {"damaged", "missing"}) {
-      std::string message;
-      when_open("WinMsg", [&] {
-        message = caption("WinMsg", "lblMess");
-        click("WinMsg", "But1");
-      });
-      define_start_window();
-      STARTRAZDEL(4);
+      const std::string message = message_on_entry();
       QVERIFY2(message.rfind("Банк вопросов недоступен", 0) == 0, name);
       QCOMPARE(start_window_size().width, 520);
       QCOMPARE(start_window_size().height, 220);
