@@ -397,8 +397,9 @@ TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
 TEST(StartWindow, TheInstanceLockIsTheUsersWhateverTheTemporaryFolder) {
   Site site("lock-tmpdir");
   unsetenv("XDG_RUNTIME_DIR");
-  const fs::path lock = ui::testing::instance_lock_path(site.exe());
   const fs::path folder = "/tmp/orvex-" + std::to_string(getuid());
+  const bool made_here = !fs::exists(folder);
+  const fs::path lock = ui::testing::instance_lock_path(site.exe());
   ASSERT_EQ(lock.parent_path(), folder);
   const struct stat st = [&] {
     struct stat s {};
@@ -423,6 +424,7 @@ TEST(StartWindow, TheInstanceLockIsTheUsersWhateverTheTemporaryFolder) {
               ::testing::ExitedWithCode(0), "box \\[Stop\\] \\[Программа уже запущена\\]");
   ::close(fd);
   fs::remove(lock);
+  if (made_here) fs::remove(folder);
 }
 
 TEST(StartWindow, ALockFileThatCannotBeOpenedIsToldAndTheProgramRuns) {
