@@ -1,12 +1,9 @@
 // The run tick, the exercise schedule and the manoeuvre log of a radar run.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "base/text.h"
 #include "radar/radar.h"
@@ -17,6 +14,7 @@
 #include "shell/logformat.h"
 #include "shell/records.h"
 #include "tables/cp1251.h"
+#include "tables/storage.h"
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/system.h"
@@ -127,40 +125,31 @@ void tell_log_trouble() {
 // title; the trainee is told.
 void write_trailer() {
   const std::string name = ui::file_name_without_folder(FILEMANEVR);
-  const auto untitled = [&name](int error) {
+  const auto untitled = [&name](const tables::Error& e) {
     note_log_trouble("Данные маневрирования сохранены без названия задачи\r\n" + name + ": " +
-                     std::strerror(error));
+                     reason_of(e));
   };
-  const int fd = ::open(FILEMANEVR.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return untitled(errno);
-  const off_t table_end = ::lseek(fd, 0, SEEK_END);
-  if (table_end < 0) {
-    untitled(errno);
-    ::close(fd);
-    return;
+  std::unique_ptr<tables::Storage> file;
+  try {
+    file = tables::open_storage(FILEMANEVR, tables::Access::exclusive);
+  } catch (const tables::Error& e) {
+    return untitled(e);
   }
   // Appended, not "#" + title: GCC 12 at -O3 sees a false overlap in the latter.
   std::string trailer = "#";
   trailer += trailer_title();
-  std::size_t done = 0;
-  int error = 0;
-  while (done < trailer.size()) {
-    const ssize_t n = ::pwrite(fd, trailer.data() + done, trailer.size() - done,
-                               table_end + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
+  std::uint64_t table_end = 0;
+  try {
+    table_end = file->size();
+    file->write(table_end, trailer);
+  } catch (const tables::Error& e) {
+    untitled(e);
+    try {
+      file->truncate(table_end);
+    } catch (const tables::Error& cut) {
+      note_log_trouble("Название задачи в " + name + " записано не полностью: " + reason_of(cut));
     }
-    done += static_cast<std::size_t>(n);
   }
-  if (error != 0) {
-    untitled(error);
-    if (::ftruncate(fd, table_end) != 0)
-      note_log_trouble("Название задачи в " + name +
-                       " записано не полностью: " + std::strerror(errno));
-  }
-  if (::close(fd) != 0 && error == 0) untitled(errno);
 }
 
 }  // namespace
@@ -238,7 +227,7 @@ void TIMERRADAR() {
     // A log that takes no more records stops the run: nothing goes on unrecorded.
     if (NSECEXERS % 12 == 0 && !write_log_record()) {
       STBYOFF();
-      close_log();
+      close_log();  // for a stop refused while another sequence runs
       return;
     }
     for (int k = 1; k <= 5; ++k) {
