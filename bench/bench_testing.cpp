@@ -25,10 +25,6 @@
 using namespace shell;
 using namespace express;
 
-extern "C" const char* __asan_default_options() {
-  return "new_delete_type_mismatch=0:detect_leaks=0";
-}
-
 namespace fs = std::filesystem;
 
 namespace {

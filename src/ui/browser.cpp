@@ -18,6 +18,16 @@ QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 QT_END_NAMESPACE
 
+#if defined(__SANITIZE_ADDRESS__)
+// The browser engine's own code frees some of its objects through a base of another size
+// (a page's WebContentsAdapter as it is torn down), which the address checker stops at.
+// Every program that can start a browser links this file, so each sanitized one carries
+// this exemption, and only it: every other check stays on.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace ui::detail {
 
 namespace {

@@ -25,13 +25,6 @@
 
 using namespace shell;
 
-// The browser engine's own code frees some objects through a base of another size,
-// which the address checker would stop at; everything else stays checked. (Each test
-// program includes this header once.)
-extern "C" const char* __asan_default_options() {
-  return "new_delete_type_mismatch=0";
-}
-
 namespace tester_fixture {
 
 inline const char* const kWin = "WinTest";
