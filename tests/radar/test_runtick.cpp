@@ -1,6 +1,5 @@
 // The run tick, the schedule and the manoeuvre log, on a radar window holding just the
 // controls that the run touches, with the section's real start and stop sequences.
-#include <sys/resource.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -185,25 +183,7 @@ struct StopBoxAnswer {
   }
 };
 
-// Files of this process may grow to the size given, and a write past it fails with
-// EFBIG, as the program has it, while the object lasts.
-struct FileSizeLimit {
-  struct rlimit old {};
-  void (*handler)(int) = nullptr;
-  explicit FileSizeLimit(std::size_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-};
+using testutil::FileSizeLimit;
 
 // The script goes into the folder given, which the test removes.
 std::string python_read(const fs::path& folder, const std::string& path) {

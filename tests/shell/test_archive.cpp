@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -69,16 +68,8 @@ std::vector<std::string> files_in(const std::string& folder) {
 // bytes of a file. Nothing inside may write to a file of its own, gtest included.
 template <class Action>
 auto with_file_size_limit(rlim_t limit, Action action) {
-  struct rlimit old;
-  if (::getrlimit(RLIMIT_FSIZE, &old) != 0) throw std::runtime_error("getrlimit");
-  auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = limit;
-  if (::setrlimit(RLIMIT_FSIZE, &small) != 0) throw std::runtime_error("setrlimit");
-  auto result = action();
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, handler);
-  return result;
+  testutil::FileSizeLimit small(limit);
+  return action();
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "tables/table.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <ctime>
 #include <random>
 
@@ -234,22 +232,17 @@ TEST_F(Tables, ARecordCutShortLeavesTheTableAsItWas) {
   const std::string path = dir / "full.dbf";
   const std::string before = make_mixed(path, 3);
   tables::use(path, "MIX");
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = before.size() + 5;  // room for a few bytes of one more record
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   int error = 0;
-  try {
-    tables::append_blank();
-    tables::field_put("NAME", "r4");
-    tables::commit();
-  } catch (const tables::Error& e) {
-    error = e.system_error();
+  {
+    testutil::FileSizeLimit small(before.size() + 5);  // room for a few bytes of one more record
+    try {
+      tables::append_blank();
+      tables::field_put("NAME", "r4");
+      tables::commit();
+    } catch (const tables::Error& e) {
+      error = e.system_error();
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, handler);
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(read_bytes(path), before);
   EXPECT_EQ(tables::reccount(), 3u);
