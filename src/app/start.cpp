@@ -124,32 +124,17 @@ void MAIN() {
       "WinSpl",
       {.name = "img2", .row = 0, .col = 300, .width = 220, .height = 220, .bitmap = "TOP_"});
 
-  auto label = [](const char* name, double row, double col, double w, double h,
-                  const std::string& text, ui::Font font, Colour fore, bool wrap = false) {
-    ui::LabelSpec l;
-    l.name = name;
-    l.row = row;
-    l.col = col;
-    l.width = w;
-    l.height = h;
-    l.text = text;
-    l.font = font;
-    l.fore = fore;
-    l.transparent = true;
-    l.align = ui::Align::centre;
-    l.wrap = wrap;
-    ui::define_label("WinSpl", l);
-  };
   ui::Font title{"Verdana", 28, true};
   ui::Font sub{"Times", 16};
   Colour shadow{72, 98, 98};
-  label("Lbl1", 25, 30, 250, 40, CNAMEAPP, title, {255, 255, 255});
-  label("Lbl11", 26, 31, 250, 40, CNAMEAPP, title, shadow);
-  label("Lbl2", 70, 30, 250, 30, "(Orvex)", sub, CLRTIT);
-  label("Lbl21", 71, 31, 250, 30, "(Orvex)", sub, shadow);
-  label("Lbl3", 105, 30, 250, 40, "Интерактивное учебное пособие для судоводителей", {"Arial", 10},
-        CLRTIT, true);
-  label("lblWWW", 155, 30, 250, 24, CCOPY, {"Arial", 9}, {128, 128, 128});
+  define_centred_label("WinSpl", "Lbl1", 25, 30, 250, 40, CNAMEAPP, title, {255, 255, 255});
+  define_centred_label("WinSpl", "Lbl11", 26, 31, 250, 40, CNAMEAPP, title, shadow);
+  define_centred_label("WinSpl", "Lbl2", 70, 30, 250, 30, "(Orvex)", sub, CLRTIT);
+  define_centred_label("WinSpl", "Lbl21", 71, 31, 250, 30, "(Orvex)", sub, shadow);
+  define_centred_label("WinSpl", "Lbl3", 105, 30, 250, 40,
+                       "Интерактивное учебное пособие для судоводителей", {"Arial", 10}, CLRTIT, {},
+                       true);
+  define_centred_label("WinSpl", "lblWWW", 155, 30, 250, 24, CCOPY, {"Arial", 9}, {128, 128, 128});
 
   auto button = [](const char* name, double row, const char* caption, ui::Action action) {
     define_caption_button("WinSpl", name, row, 300, 180, 22, caption, {"Times", 11},

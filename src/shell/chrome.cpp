@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "base/diagnostics.h"
 #include "base/text.h"
@@ -84,6 +85,25 @@ void LBLBOX(const std::string& stem, int top, int left, int bottom, int right, i
   edge("2", top, left, thickness, bottom - top, colours.first);
   edge("3", bottom, left, right - left, thickness, colours.second);
   edge("4", top, right, thickness, bottom - top + thickness, colours.second);
+}
+
+void define_centred_label(const std::string& window, const std::string& name, double row,
+                          double col, double width, double height, const std::string& text,
+                          const ui::Font& font, base::Colour fore, ui::Action click, bool wrap) {
+  ui::LabelSpec l;
+  l.name = name;
+  l.row = row;
+  l.col = col;
+  l.width = width;
+  l.height = height;
+  l.text = text;
+  l.font = font;
+  l.fore = fore;
+  l.transparent = true;
+  l.align = ui::Align::centre;
+  l.wrap = wrap;
+  l.on_click = std::move(click);
+  ui::define_label(window, l);
 }
 
 void MOVEACTIVEWINDOW(const std::string& window) {

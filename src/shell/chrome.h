@@ -16,6 +16,12 @@ void SETWINTOP(const std::string& window, const std::string& title, bool withclo
 void LBLBOX(const std::string& stem, int top, int left, int bottom, int right, int thickness,
             const std::pair<base::Colour, base::Colour>& colours);
 void MOVEACTIVEWINDOW(const std::string& window = "");
+// A transparent label with its text centred in its rectangle: the titles of the start,
+// testing and results windows and the testing's option marks.
+void define_centred_label(const std::string& window, const std::string& name, double row,
+                          double col, double width, double height, const std::string& text,
+                          const ui::Font& font, base::Colour fore, ui::Action click = {},
+                          bool wrap = false);
 int MSG2(const std::string& title, const std::string& text,
          const std::vector<std::string>& buttons = {});
 // The size of the box "WinMsg" for a text: 20 pixels a line; 320 wide, or 9 pixels a

@@ -49,24 +49,6 @@ std::string whole(double v) {
   return base::trim(base::number_to_text(v, 10, 0));
 }
 
-void label(const std::string& win, const std::string& name, double row, double col, double w,
-           double h, const std::string& text, ui::Font font, base::Colour fore,
-           ui::Action click = {}) {
-  ui::LabelSpec l;
-  l.name = name;
-  l.row = row;
-  l.col = col;
-  l.width = w;
-  l.height = h;
-  l.text = text;
-  l.font = font;
-  l.fore = fore;
-  l.transparent = true;
-  l.align = ui::Align::centre;
-  l.on_click = std::move(click);
-  ui::define_label(win, l);
-}
-
 void image(const std::string& name, double row, double col, double w, double h) {
   ui::ImageSpec i;
   i.name = name;
@@ -107,14 +89,14 @@ void define_testing_window() {
     };
     ui::define_push_button(kWin, b);
   }
-  label(kWin, "lblQT", 465, 20, 760, 20, "---- В ы б о р   в о п р о с а ---", {"Times", 12, true},
-        kText);
-  label(kWin, "lblNQ", 495, 150, 500, 20, "", {"Times", 12}, kText);
+  define_centred_label(kWin, "lblQT", 465, 20, 760, 20, "---- В ы б о р   в о п р о с а ---",
+                       {"Times", 12, true}, kText);
+  define_centred_label(kWin, "lblNQ", 495, 150, 500, 20, "", {"Times", 12}, kText);
   image("Otv", 515, 150, 500, 40);
   for (int i = 1; i <= kOptions; ++i) {
-    label(kWin, "LOt" + std::to_string(i), 513, 170 + 50 * (i - 1), 50, 45,
-          base::char_text(char32_t(139 + i)), {"WingDings", 32}, kOptionOff,
-          [] { CLICKBUTOT(ui::event_context().control); });
+    define_centred_label(kWin, "LOt" + std::to_string(i), 513, 170 + 50 * (i - 1), 50, 45,
+                         base::char_text(char32_t(139 + i)), {"WingDings", 32}, kOptionOff,
+                         [] { CLICKBUTOT(ui::event_context().control); });
   }
   ui::PushButtonSpec ok;
   ok.name = "OtR";
@@ -154,13 +136,15 @@ void define_results_window(const std::string& result) {
   win.modal = true;
   ui::define_window(win);
   ui::draw_gradient_stored(rez, 0, 0, 350, 220, ACLR[2], CLRWIN, true);
-  label(rez, "lblTit", 20, 1, 350, 30, "Результат тестирования", {"Arial", 16, true},
-        {255, 255, 255});
-  label(rez, "lbl1", 60, 1, 350, 25, "Распределение ответов", {"Times", 14, true}, {255, 255, 128});
+  define_centred_label(rez, "lblTit", 20, 1, 350, 30, "Результат тестирования", {"Arial", 16, true},
+                       {255, 255, 255});
+  define_centred_label(rez, "lbl1", 60, 1, 350, 25, "Распределение ответов", {"Times", 14, true},
+                       {255, 255, 128});
   // Four lines of "Times" 14 need more than 80 pixels; the label reaches down to the time.
-  label(rez, "lbl2", 90, 1, 350, 100, result, {"Times", 14}, {255, 255, 0});
-  label(rez, "lblTime", 190, 1, 350, 30, "Затраченное время - " + std::to_string(NTMR1) + " мин.",
-        {"Times", 12}, {0, 0, 255});
+  define_centred_label(rez, "lbl2", 90, 1, 350, 100, result, {"Times", 14}, {255, 255, 0});
+  define_centred_label(rez, "lblTime", 190, 1, 350, 30,
+                       "Затраченное время - " + std::to_string(NTMR1) + " мин.", {"Times", 12},
+                       {0, 0, 255});
   ui::OwnerButtonSpec ok;
   ok.name = "ButStart";
   ok.row = 265 - 30;
