@@ -3,15 +3,36 @@
 # and the program's outside checks do.
 set -euo pipefail
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (package xvfb)" >&2; exit 1; }
-# The pipe that tells the server's display, and the server, go however the command
-# ends; bash runs this on a terminating signal too (a timeout's).
+command -v xdotool >/dev/null || { echo "xdotool is not installed (package xdotool)" >&2; exit 1; }
+# The folder of the pipe that tells the server's display, and the server, go however the
+# command ends; bash runs this on a terminating signal too (a timeout's).
 server=""
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"; if [[ -n $server ]]; then kill $server 2>/dev/null; wait $server 2>/dev/null; fi' EXIT
-mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$folder/display" 2>/dev/null &
-server=$!
-read -r -t 20 display <"$folder/display" || { echo "Xvfb did not start" >&2; exit 1; }
-rm -rf "$folder"
+stop_server() {
+  if [[ -n $server ]]; then kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; fi
+  server=""
+}
+trap 'stop_server; rm -rf "$folder"' EXIT
+# Servers of other tests start and end beside this one, and a server that has named its
+# display can still lose it to one of them and end: the display is used only once it
+# answers, and a server that does not is replaced, three times at most. Without resets
+# the server stays as it is between one client and the next.
+display=""
+for attempt in 1 2 3; do
+  rm -f "$folder/display"
+  mkfifo "$folder/display"
+  Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp \
+    3>"$folder/display" 2>"$folder/server.log" &
+  server=$!
+  if read -r -t 20 display <"$folder/display" &&
+    DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
+    break
+  fi
+  echo "Xvfb (try $attempt) gave no display that answers${display:+ (:$display)}:" >&2
+  grep -v -e 'server already running' -e 'SocketCreateListener() failed' "$folder/server.log" >&2 || true
+  stop_server
+  display=""
+done
+[[ -n $display ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 "$@"
