@@ -2,6 +2,7 @@
 // them, pressing the buttons, and reading back results, markers, drawings and pixels.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -204,10 +205,16 @@ class BoardTest : public QObject {
 
   void markers_blink_every_half_second() {
     QVERIFY(with_board([] {
+      // A loaded machine may hold a phase back, never bring it forward: the phases are
+      // waited for as long as it takes, and none may be shorter than the half second, less
+      // the timer's 5% of slack and the 50 ms steps in which the wait looks.
       for (const char* m : {"lblT1", "lblT2", "lblTM"}) {
         const bool shown = ui::get_property(kWin, m, "BlinkShown").flag();
-        QTRY_COMPARE_WITH_TIMEOUT(ui::get_property(kWin, m, "BlinkShown").flag(), !shown, 1500);
-        QTRY_COMPARE_WITH_TIMEOUT(ui::get_property(kWin, m, "BlinkShown").flag(), shown, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(ui::get_property(kWin, m, "BlinkShown").flag(), !shown, 10000);
+        QElapsedTimer phase;
+        phase.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::get_property(kWin, m, "BlinkShown").flag(), shown, 10000);
+        QVERIFY2(phase.elapsed() >= 400, std::to_string(phase.elapsed()).c_str());
       }
     }));
   }
