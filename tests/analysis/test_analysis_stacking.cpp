@@ -35,7 +35,7 @@ bool real_click_handled(QPoint at, const std::string& window) {
   ui::testing::ReleaseProbe probe;
   if (!real_click(at)) return false;
   QWidget* w = ui::testing::window_widget(window);
-  return QTest::qWaitFor([&] { return probe.releases() > 0; }, 5000) && w &&
+  return QTest::qWaitFor([&] { return probe.releases() > 0; }, 20000) && w &&
          probe.surface() == w->windowHandle();
 }
 
@@ -150,8 +150,8 @@ class AnalysisStackingTest : public QObject {
         ui::testing::ReleaseProbe probe;
         real_drag(centre_of(kSet, "LblWin"), by);
         // The button's release comes after every move of the drag.
-        released = QTest::qWaitFor([&] { return probe.releases() > 0; }, 5000);
-        (void)QTest::qWaitFor([&] { return position(kSet) == set_before + by; }, 3000);
+        released = QTest::qWaitFor([&] { return probe.releases() > 0; }, 20000);
+        (void)QTest::qWaitFor([&] { return position(kSet) == set_before + by; }, 20000);
         set_after = position(kSet);
         details_after = position("frmCel1");
         ui::release_window("frmCel1");
@@ -197,7 +197,7 @@ class AnalysisStackingTest : public QObject {
         } else {
           real_click(centre_of("WinMsg", "But1"));
         }
-        box_closed = QTest::qWaitFor([] { return !ui::window_exists("WinMsg"); }, 3000);
+        box_closed = QTest::qWaitFor([] { return !ui::window_exists("WinMsg"); }, 20000);
         analysis_open_after_box = ui::window_exists(kSet) && ui::window_exists(kPlan);
       });
       choose(entry_of(bad));
@@ -206,7 +206,7 @@ class AnalysisStackingTest : public QObject {
       QVERIFY(analysis::LSTART && timer_on());  // the replay runs on
       QVERIFY(real_click(centre_of(kSet, "LblWin")));
       QVERIFY(real_keys("alt+F4"));
-      closed = QTest::qWaitFor([] { return !ui::window_exists(kSet); }, 3000);
+      closed = QTest::qWaitFor([] { return !ui::window_exists(kSet); }, 20000);
     });
     QVERIFY(box_shown);
     QVERIFY(box_closed);

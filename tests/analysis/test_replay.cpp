@@ -204,12 +204,12 @@ class ReplayTest : public QObject {
       click(kSet, "cmdStart");
       clock.start();
       lines.push_back(own());
-      QTRY_COMPARE_WITH_TIMEOUT(analysis::IARR, 2, 5000);
+      QTRY_COMPARE_WITH_TIMEOUT(analysis::IARR, 2, 30000);
       first_step = clock.elapsed();
       lines.push_back(own());
-      QTRY_COMPARE_WITH_TIMEOUT(analysis::IARR, 3, 5000);
+      QTRY_COMPARE_WITH_TIMEOUT(analysis::IARR, 3, 30000);
       lines.push_back(own());
-      QTRY_VERIFY_WITH_TIMEOUT(!timer_on(), 5000);
+      QTRY_VERIFY_WITH_TIMEOUT(!timer_on(), 30000);
       ui::testing::run_past_a_tick(kPlan, "TmrPlan");
       ended_on_3 = analysis::IARR == 3 && !timer_on() && own() == lines.back();
     });

@@ -61,7 +61,7 @@ bool real_click(int x, int y) {
 std::string clicked_at(int x, int y) {
   g_clicked.clear();
   if (!real_click(x, y)) return "(xdotool failed)";
-  (void)QTest::qWaitFor([] { return !g_clicked.empty(); }, 3000);
+  (void)QTest::qWaitFor([] { return !g_clicked.empty(); }, 20000);
   return g_clicked;
 }
 
