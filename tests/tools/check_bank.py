@@ -39,6 +39,23 @@ cannot tell apart; each candidate's expected score is at most 30% of the bank.
 - Most shared words: an option's score is the sum over the other options of the
   distinct words of four letters or more it shares with each; marks the options
   of the highest score.
+
+Nor may the Rules' own qualifiers, or the words of the question, give it away.
+The qualifiers of an option are, counted each time they stand among its words:
+the words может and могут, the words beginning возможн, если, обычно, the words
+beginning обстоятельств, and the phrases "как правило" and "по возможности" (such
+a phrase counts once, its word возможности not again). Two more candidates, drawn
+as the four above, are each bounded at 28% of the bank:
+- Most qualifiers: marks the options holding the most qualifiers.
+- Most words shared with the question: an option's score is the number of
+  distinct words of four letters or more it shares with the question's text;
+  marks the options of the highest score.
+The same candidates with the ties of the one broken by the other's score are
+shown, not bounded. And each of the seven qualifier forms (может or могут, a word
+beginning возможн, also the one of "по возможности", если, обычно, "как правило",
+"по возможности", a word beginning обстоятельств) must stand in at least as many
+wrong options as right ones over the whole bank, an option counting once for
+each form it holds.
 """
 import difflib
 import re
@@ -77,6 +94,18 @@ ABSOLUTE = frozenset(("только", "всегда", "никогда", "люб�
 ABSOLUTE_PHRASES = (("ни", "при", "какой"),)
 SHARED_WORD = 4  # letters a word needs to count among the shared words
 FORM_SCORE = Fraction(30, 100)
+# The Rules' qualifiers: a form's name and whether a run of words starting at a
+# place is that form (its length in words, 0 when not).
+QUALIFIERS = (
+    ("может/могут", lambda w: int(w[0] in ("может", "могут"))),
+    ("возможн-", lambda w: int(w[0].startswith("возможн"))),
+    ("если", lambda w: int(w[0] == "если")),
+    ("обычно", lambda w: int(w[0] == "обычно")),
+    ("как правило", lambda w: 2 * (tuple(w[:2]) == ("как", "правило"))),
+    ("по возможности", lambda w: 2 * (tuple(w[:2]) == ("по", "возможности"))),
+    ("обстоятельств-", lambda w: int(w[0].startswith("обстоятельств"))),
+)
+QUALIFIER_SCORE = Fraction(28, 100)
 
 
 def group_of(rule):
@@ -166,7 +195,7 @@ def check_block(num, body, faults, stats):
     stats["options"][len(options)] += 1
     right = {i for i, c in enumerate(pattern) if c == "1"}
     stats["lengths"].append(([option_length(o[1]) for o in options], right))
-    stats["forms"].append(([o[1] for o in options], right))
+    stats["forms"].append(([o[1] for o in options], right, " ".join(text)))
 
 
 def option_length(text):
@@ -285,6 +314,62 @@ def shared_scores(texts):
             for i, mine in enumerate(words)]
 
 
+def qualifier_forms(text):
+    """The qualifier forms standing in an option, each once, and how many
+    qualifiers it holds (a phrase counted once, its words not again)."""
+    words = option_words(text)
+    found = [[(name, n) for name, match in QUALIFIERS if (n := match(words[i:]))]
+             for i in range(len(words))]
+    forms = {name for here in found for name, _ in here}
+    count, i = 0, 0
+    while i < len(words):
+        count += bool(found[i])
+        # a phrase's words are taken by it
+        i += max([n for _, n in found[i]], default=1)
+    return forms, count
+
+
+def question_shared(texts, stem):
+    """Each option's count of the distinct long words it shares with the question."""
+    asked = {w for w in option_words(stem) if len(w) >= SHARED_WORD}
+    return [len({w for w in option_words(t) if len(w) >= SHARED_WORD} & asked) for t in texts]
+
+
+def check_qualifiers(stats, faults):
+    """The right option must not be told by the Rules' qualifiers it holds nor by
+    the words of the question it repeats."""
+    most, asked, most_asked, asked_most = (
+        "the option of the most qualifiers", "the option sharing the most words with the question",
+        "the option of the most qualifiers, then of the most words of the question",
+        "the option of the most words of the question, then of the most qualifiers")
+    scores = dict.fromkeys((most, asked, most_asked, asked_most), Fraction(0))
+    in_right, in_wrong = Counter(), Counter()
+    for texts, right, stem in stats["forms"]:
+        found = [qualifier_forms(t) for t in texts]
+        counts = [-n for _, n in found]
+        shared = [-n for n in question_shared(texts, stem)]
+        scores[most] += pick_chance(counts, right, len(right))
+        scores[asked] += pick_chance(shared, right, len(right))
+        scores[most_asked] += pick_chance(list(zip(counts, shared)), right, len(right))
+        scores[asked_most] += pick_chance(list(zip(shared, counts)), right, len(right))
+        for i, (forms, _) in enumerate(found):
+            (in_right if i in right else in_wrong).update(forms)
+    total = len(stats["forms"])
+    for what, score in scores.items():
+        bounded = what in (most, asked)
+        print("  marking %s, ties at random: expected %.2f of %d (%.1f%%%s)"
+              % (what, score, total, 100 * score / max(total, 1),
+                 ", at most %.1f%%" % (100 * QUALIFIER_SCORE) if bounded else ", not bounded"))
+        if bounded and total and score / total > QUALIFIER_SCORE:
+            faults.append("marking %s scores %.1f%% of the bank" % (what, 100 * score / total))
+    print("  qualifiers in right / wrong options:",
+          ", ".join("%s %d/%d" % (name, in_right[name], in_wrong[name]) for name, _ in QUALIFIERS))
+    for name, _ in QUALIFIERS:
+        if in_right[name] > in_wrong[name]:
+            faults.append("qualifier %r in %d right options but only %d wrong ones"
+                          % (name, in_right[name], in_wrong[name]))
+
+
 def check_form(stats, faults):
     """The right option must not be told by its wording: absolute words, the pair
     of options most alike, or words shared with the other options."""
@@ -294,7 +379,7 @@ def check_form(stats, faults):
         "the option sharing the most words with the others")
     scores = dict.fromkeys((fewest, alike, alike_fewer, shared), Fraction(0))
     in_wrong = in_right = singles = 0
-    for texts, right in stats["forms"]:
+    for texts, right, _ in stats["forms"]:
         absolutes = [absolute_count(t) for t in texts]
         plain, fewer = alike_chances(texts, right, absolutes)
         scores[fewest] += pick_chance(absolutes, right, len(right))
@@ -395,6 +480,7 @@ def main():
     check_patterns(stats, faults)
     check_lengths(stats, faults)
     check_form(stats, faults)
+    check_qualifiers(stats, faults)
     print("  questions by option count:", dict(sorted(stats["options"].items())))
     for name in ("head.html", "description.html"):
         check_html(path.parent / name, faults)
