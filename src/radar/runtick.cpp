@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "base/text.h"
@@ -82,12 +81,6 @@ std::string log_stem(const std::string& name) {
 std::string fitted_stem(const std::string& stem, const std::string& suffix) {
   const std::size_t most = ui::longest_file_name(PATHSTD);
   return base::text_left_bytes(stem, most > suffix.size() ? most - suffix.size() : 0);
-}
-
-// Anything at the path, a dangling link included, keeps the name taken.
-bool name_taken(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 // The exercise title for the trailer: the radar window's title label, in the code page
@@ -260,26 +253,28 @@ bool create_log() {
   // One log per run: a start nested inside another finds it open already.
   if (tables::used(kLog)) return true;
   const std::string stem = log_stem(CFIO);
+  const std::string selected = tables::selected_alias();
   std::string path;
   for (int n = 1;; ++n) {
     // Appended, not "_" + number: GCC 12 at -O3 sees a false overlap in the latter.
     std::string suffix = "_";
     suffix += base::zero_padded(n, 2) + ".mvr";
     path = PATHSTD + fitted_stem(stem, suffix) + suffix;
-    if (!name_taken(path)) break;
-  }
-  const std::string selected = tables::selected_alias();
-  try {
-    tables::create_and_use(path, manoeuvre_log_fields(), kLog);
-  } catch (const tables::Error& e) {
-    // A file made before the failure is no log of a run.
-    ui::delete_file(path);
-    if (!selected.empty()) tables::select(selected);
-    note_log_trouble("Маневрирование не может быть записано: не удаётся создать " +
-                     ui::file_name_without_folder(path) + "\r\nв папке " + PATHSTD + ": " +
-                     reason_of(e));
-    tell_log_trouble();
-    return false;
+    // Made only where nothing stands, so that a run of another program, or of another
+    // user of the folder, that takes the name first keeps its log.
+    try {
+      tables::create_new_and_use(path, manoeuvre_log_fields(), kLog);
+      break;
+    } catch (const tables::Exists&) {
+      continue;
+    } catch (const tables::Error& e) {
+      if (!selected.empty()) tables::select(selected);
+      note_log_trouble("Маневрирование не может быть записано: не удаётся создать " +
+                       ui::file_name_without_folder(path) + "\r\nв папке " + PATHSTD + ": " +
+                       reason_of(e));
+      tell_log_trouble();
+      return false;
+    }
   }
   FILEMANEVR = path;
   ++logs_created;

@@ -28,7 +28,9 @@
 #include "radar/state.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
+#include "shell/logformat.h"
 #include "tables/cp1251.h"
+#include "tables/storage.h"
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/paint.h"
@@ -660,6 +662,39 @@ class RunTickTest : public QObject {
     QCOMPARE(FILEMANEVR, PATHSTD + "SIDOROV_02.mvr");
     STBYOFF();
     QCOMPARE(logs(), (std::vector<std::string>{"SIDOROV_01.mvr"}));
+  }
+
+  // Two runs of one trainee started at once in one folder of logs, as two users of a
+  // shared folder start them: the name that the other run takes while this one creates
+  // its log stays the other's, this run takes the next number, and both logs are kept.
+  void runs_started_at_once_under_one_name_keep_both_logs() {
+    struct Cleanup {
+      ~Cleanup() {
+        tables::before_next_create_for_tests(nullptr);
+        if (tables::used("OTHER")) tables::close("OTHER");
+      }
+    } cleanup;
+    // The other run creates its log and writes its first record, and holds the file as
+    // a radar run does; another process's hold is the same lock.
+    tables::before_next_create_for_tests([](const std::string& path) {
+      tables::create_and_use(path, manoeuvre_log_fields(), "OTHER");
+      tables::append_blank();
+      tables::field_put(1, "00:00:00");
+      tables::commit();
+    });
+    open_section("IVANOV");
+    testutil::MessageAnswers boxes;
+    STARTR();
+    QVERIFY(LSTART);
+    QCOMPARE(FILEMANEVR, PATHSTD + "IVANOV_02.mvr");
+    QVERIFY(tables::used("OTHER"));
+    ticks(12);
+    STBYOFF();
+    QCOMPARE(boxes.texts, std::vector<std::string>{});
+    tables::close("OTHER");
+    QCOMPARE(logs(), (std::vector<std::string>{"IVANOV_01.mvr", "IVANOV_02.mvr"}));
+    QCOMPARE(tables::Table::open(PATHSTD + "IVANOV_01.mvr")->reccount(), 1u);
+    QCOMPARE(tables::Table::open(PATHSTD + "IVANOV_02.mvr")->reccount(), 2u);
   }
 
   void all_99_taken_gives_the_next_free_number_and_overwrites_nothing() {
