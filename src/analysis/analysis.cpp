@@ -45,8 +45,12 @@ std::string clock_text(long long epoch) {
   return base::seconds_to_clock(tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
 }
 
+// Why the folder of the logs could not be listed at entry; empty when it was.
+std::string unlisted;
+
 void read_log_folder() {
-  for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr")) {
+  unlisted.clear();
+  for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr", &unlisted)) {
     ADIRSTD.push_back({f.name, double(f.size), base::date_text(f.mtime), clock_text(f.mtime), "A"});
     ASTD.push_back(list_line(f.name, f.mtime));
   }
@@ -232,10 +236,19 @@ void INITCONTROL() {
                      .back = CLRWIN,
                      .icon = "MAIN",
                      .topmost = true,
-                     .on_release = [] {
-                       RELEASEWINCEL();
-                       RELEASEANAL();
-                     }});
+                     // A folder of logs that cannot be read is told over the list that
+                     // shows none, so that the logs are not taken for lost.
+                     .on_init =
+                         [] {
+                           if (unlisted.empty()) return;
+                           MSG2(CNAMEAPP, "Не удаётся прочитать папку данных маневрирования " +
+                                              PATHSTD + ":\r\n" + unlisted);
+                         },
+                     .on_release =
+                         [] {
+                           RELEASEWINCEL();
+                           RELEASEANAL();
+                         }});
   SETWINTOP(SET, CNAMEAPP + "  Анализ маневрирования", true, true);
   ui::define_hot_key(SET, "Alt+F4", [] { ui::release_window(SET); });
   ui::define_owner_button(SET, {.name = "cmdStart",

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <map>
 #include <tuple>
 
+#include "../message_boxes.h"
 #include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "analysis_fixture.h"
@@ -290,6 +292,52 @@ class AnalysisTest : public QObject {
     }
     QCOMPARE(loaded, 3);
     QCOMPARE(title, std::string("Встречные курсы"));
+  }
+
+  // A folder of logs that cannot be listed is told, with the folder and the system's
+  // reason, over the list that shows none, so that no one takes the logs for lost. Root
+  // lists a folder whatever its mode: the rows that fail for root put a file, or nothing,
+  // where the folder should be.
+  void a_log_folder_that_cannot_be_listed_is_told_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a file in the folder's place") << "file" << ENOTDIR;
+    QTest::newRow("no folder") << "missing" << ENOENT;
+    QTest::newRow("mode 311 right after a run wrote a log there") << "311" << EACCES;
+  }
+  void a_log_folder_that_cannot_be_listed_is_told() {
+    QFETCH(QString, form);
+    QFETCH(int, error);
+    const fs::path root = fs::path(PATHSTD).parent_path().parent_path();
+    struct Restore {
+      std::string logs = PATHSTD;
+      fs::path file;
+      ~Restore() {
+        ::chmod(logs.c_str(), 0755);
+        PATHSTD = logs;
+        fs::remove(file);
+      }
+    } restore{.file = root / "LOGS"};
+    if (form == "311") {
+      if (::geteuid() == 0) QSKIP("root lists a folder whatever its mode");
+      write_log("IVANOV", steady(3));
+      QCOMPARE(::chmod(PATHSTD.c_str(), 0311), 0);
+    } else if (form == "file") {
+      spit(restore.file.string(), "no folder");
+      PATHSTD = restore.file.string() + "/";
+    } else {
+      PATHSTD = (root / "GONE").string() + "/";
+    }
+    testutil::MessageAnswers boxes;
+    int count = -1;
+    with_analysis([&] {
+      QTRY_COMPARE(boxes.texts.size(), std::size_t{1});
+      count = list_count();
+    });
+    QCOMPARE(boxes.texts,
+             std::vector<std::string>{"Не удаётся прочитать папку данных маневрирования " +
+                                      PATHSTD + ":\r\n" + std::strerror(error)});
+    QCOMPARE(count, 0);
   }
 
   // Logs copied from a Windows disk have names of Windows-1251 bytes: they are listed in
