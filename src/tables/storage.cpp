@@ -252,10 +252,15 @@ bool remove_storage(const std::string& path) {
     files.erase(it);
     return true;
   }
+  // Opened to be locked, so that a file that a table holds open stays; one that cannot
+  // be opened is not known to be free, and stays too.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return false;
+  if (fd.get() < 0 && errno == ENOENT) return false;
+  if (fd.get() < 0) throw os_fault(path, "cannot be opened to be deleted");
   lock(fd.get(), path, true);
-  return ::unlink(path.c_str()) == 0;
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  throw os_fault(path, "cannot be deleted");
 }
 
 void before_next_create_for_tests(std::function<void(const std::string&)> hook) {

@@ -48,7 +48,8 @@ std::unique_ptr<Storage> create_storage(const std::string& path, Creation how = 
 // Bytes already read, as a read-only file of that name.
 std::unique_ptr<Storage> bytes_storage(const std::string& name, std::string bytes);
 bool storage_exists(const std::string& path);
-// False when there is no such file; throws InUse when the file is held.
+// False when there is no such file; throws InUse when the file is held, Error with the
+// system's reason when it cannot be deleted.
 bool remove_storage(const std::string& path);
 
 // Test seam: runs once, with the path, just before the next disk file is created, as

@@ -113,7 +113,8 @@ class Table {
 // Creates (or empties) a table file with the fields given: a header, no records, the
 // end-of-file byte. The file is not left open.
 void create_table(const std::string& path, const std::vector<FieldSpec>& fields);
-// Deletes a table file, or forgets an in-memory one; false when there was none.
+// Deletes a table file, or forgets an in-memory one; false when there was none. Throws
+// InUse when it is held, Error with the system's reason when it cannot be deleted.
 bool drop_table(const std::string& path);
 bool table_exists(const std::string& path);
 

@@ -516,21 +516,28 @@ class AnalysisTest : public QObject {
   }
 
   // A log that cannot be deleted stays on disk and in the list, and the user is told
-  // why; once it can go, it goes.
-  void undeletable_log_stays_listed_data() {
+  // which file and why, in the system's words; once it can go, it goes. Root deletes in
+  // a folder whatever its mode.
+  void a_log_that_cannot_be_deleted_stays_listed_and_says_why_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("reason");
     QTest::newRow("held by a radar run") << "held"
                                          << "Файл занят: идёт запись маневрирования";
-    QTest::newRow("a folder in its place") << "folder"
-                                           << "Нет доступа к файлу";
+    QTest::newRow("a folder in its place")
+        << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+    QTest::newRow("a folder of logs of mode 555")
+        << "555" << QString::fromLocal8Bit(std::strerror(EACCES));
   }
-  void undeletable_log_stays_listed() {
+  void a_log_that_cannot_be_deleted_stays_listed_and_says_why() {
     QFETCH(QString, form);
     QFETCH(QString, reason);
+    if (form == "555" && ::geteuid() == 0) QSKIP("root deletes in a folder whatever its mode");
     const bool held = form == "held";
     for (const char* t : {"FIRST", "STUCK", "THIRD"}) write_log(t, steady(4), t);
     const std::string path = PATHSTD + "STUCK_01.mvr";
+    struct Restore {
+      ~Restore() { ::chmod(PATHSTD.c_str(), 0755); }
+    } restore;
     std::vector<std::string> boxes, boxes_after;
     std::vector<std::string> lines_before, lines_kept, lines_after;
     int value = -1;
@@ -541,6 +548,8 @@ class AnalysisTest : public QObject {
       choose(n);
       if (held) {
         tables::use(path, "HOLD");
+      } else if (form == "555") {
+        ::chmod(PATHSTD.c_str(), 0555);
       } else {
         fs::remove(path);
         fs::create_directories(fs::path(path) / "inside");
@@ -551,21 +560,83 @@ class AnalysisTest : public QObject {
       kept = entry_of("STUCK_01.mvr") == n;
       if (held)
         tables::close("HOLD");
+      else if (form == "555")
+        ::chmod(PATHSTD.c_str(), 0755);
       else
         fs::remove_all(path);
       boxes_after = answer_boxes([] { click(kSet, "cmdDel"); });
       for (int i = 1; i <= list_count(); ++i) lines_after.push_back(item(i));
     });
-    QCOMPARE(boxes,
-             (std::vector<std::string>{"Удалить данные маневрирования\r\nSTUCK 01",
-                                       "Не удаётся удалить данные маневрирования\r\nSTUCK 01\r\n" +
-                                           reason.toStdString()}));
+    QCOMPARE(boxes, (std::vector<std::string>{
+                        "Удалить данные маневрирования\r\nSTUCK 01",
+                        "Не удаётся удалить данные маневрирования\r\nSTUCK_01.mvr\r\n" +
+                            reason.toStdString()}));
     QCOMPARE(lines_kept, lines_before);
     QVERIFY(kept);
     QCOMPARE(value, 2);
     QCOMPARE(boxes_after, std::vector<std::string>{"Удалить данные маневрирования\r\nSTUCK 01"});
     QVERIFY(!fs::exists(path));
     QCOMPARE(lines_after, (std::vector<std::string>{lines_before[0], lines_before[2]}));
+  }
+
+  // A log that cannot be read stays chosen in the list, so that "delete" asks about it
+  // and deletes it, and leaves the log on screen and the others on disk.
+  void a_log_that_cannot_be_read_stays_chosen_to_be_deleted() {
+    const std::string good = write_log("GOOD", steady(8), "Хороший");
+    const std::string bad = write_log("BAD", steady(6), "Плохой");
+    spit(PATHSTD + bad, "Это не таблица");
+    std::string message, question;
+    int bad_entry = 0, value = -1, rows_after = 0;
+    std::vector<std::string> lines_after;
+    std::string good_line;
+    with_analysis([&] {
+      bad_entry = entry_of(bad);
+      good_line = analysis::ASTD[std::size_t(entry_of(good) - 1)];
+      choose(entry_of(good));
+      message = answer_box(1, [&] { choose(bad_entry); });
+      value = list_value();
+      question = answer_box(1, [] { click(kSet, "cmdDel"); });
+      for (int i = 1; i <= list_count(); ++i) lines_after.push_back(item(i));
+      rows_after = rows();
+    });
+    QCOMPARE(message, "Не удаётся прочитать данные маневрирования\r\n" + bad +
+                          "\r\nФайл повреждён или это не данные маневрирования");
+    QCOMPARE(value, bad_entry);
+    QCOMPARE(question, std::string("Удалить данные маневрирования\r\nBAD 01"));
+    QVERIFY(!fs::exists(PATHSTD + bad));
+    QVERIFY(fs::exists(PATHSTD + good));
+    QCOMPARE(lines_after, std::vector<std::string>{good_line});
+    QCOMPARE(rows_after, 8);
+  }
+
+  // A log removed from the folder by other means since the list was read leaves the
+  // list when its load fails, and the user is told so; every other entry still names
+  // its file.
+  void a_log_gone_from_the_folder_leaves_the_list_when_it_fails_to_load() {
+    for (const char* t : {"FIRST", "GONE", "THIRD"}) write_log(t, steady(4), t);
+    const std::string gone = "GONE_01.mvr";
+    std::string message, first, third;
+    std::vector<std::string> lines_before, lines_after;
+    int value = -1;
+    with_analysis([&] {
+      for (int i = 1; i <= list_count(); ++i) lines_before.push_back(item(i));
+      const int n = entry_of(gone);
+      fs::remove(PATHSTD + gone);
+      message = answer_box(1, [n] { choose(n); });
+      value = list_value();
+      for (int i = 1; i <= list_count(); ++i) lines_after.push_back(item(i));
+      choose(entry_of("FIRST_01.mvr"));
+      first = caption(kSet, "lblExer");
+      choose(entry_of("THIRD_01.mvr"));
+      third = caption(kSet, "lblExer");
+    });
+    QCOMPARE(message, "Не удаётся прочитать данные маневрирования\r\n" + gone + "\r\n" +
+                          std::strerror(ENOENT) +
+                          "\r\nФайла больше нет в папке, он убран из списка");
+    QCOMPARE(value, 0);
+    QCOMPARE(lines_after, (std::vector<std::string>{lines_before[0], lines_before[2]}));
+    QCOMPARE(first, std::string("FIRST"));
+    QCOMPARE(third, std::string("THIRD"));
   }
 
   void cancelling_deletes_nothing_data() {
@@ -610,8 +681,9 @@ class AnalysisTest : public QObject {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("reason");  // the last line of the message
     const QString damaged = "Файл повреждён или это не данные маневрирования";
-    QTest::newRow("removed since entry")
-        << "removed" << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("removed since entry") << "removed"
+                                         << QString::fromLocal8Bit(std::strerror(ENOENT)) +
+                                                "\r\nФайла больше нет в папке, он убран из списка";
     QTest::newRow("held by a radar run") << "held"
                                          << "Файл занят: идёт запись маневрирования";
     QTest::newRow("cut short") << "cut" << damaged;
@@ -641,7 +713,7 @@ class AnalysisTest : public QObject {
     if (f == "large") spit(path, slurp(path) + std::string(1 << 20, ' '));
     std::string message;
     int rows_before = 0, rows_after = 0, drawings_before = 0, drawings_after = 0;
-    int value_before = 0, value_after = 0, iarr_before = 0, iarr_after = 0;
+    int bad_entry = 0, value_after = 0, iarr_before = 0, iarr_after = 0;
     bool replay_on = false, lstart = false;
     std::string exer;
     with_analysis([&] {
@@ -650,7 +722,7 @@ class AnalysisTest : public QObject {
       ui::fire_timer(kPlan, "TmrPlan");
       rows_before = rows();
       drawings_before = ui::stored_drawing_count(kPlan);
-      value_before = list_value();
+      bad_entry = entry_of(bad);
       iarr_before = analysis::IARR;
       if (f == "removed") fs::remove(path);
       if (f == "held") tables::use(path, "HOLD");
@@ -671,7 +743,8 @@ class AnalysisTest : public QObject {
     QCOMPARE(rows_after, rows_before);
     QCOMPARE(rows_after, 8);
     QCOMPARE(drawings_after, drawings_before);
-    QCOMPARE(value_after, value_before);
+    // The list shows the log that failed, or nothing when it is gone.
+    QCOMPARE(value_after, f == "removed" ? 0 : bad_entry);
     QCOMPARE(iarr_after, iarr_before);
     QVERIFY(replay_on);
     QVERIFY(lstart);

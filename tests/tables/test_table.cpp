@@ -597,6 +597,17 @@ TEST_F(Tables, DropDeletesTheFile) {
   tables::close("G");
   EXPECT_TRUE(tables::drop_table(path));
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(tables::drop_table(path));
+  // What cannot be deleted says why, in the system's words.
+  std::filesystem::create_directories(std::filesystem::path(path) / "inside");
+  int error = 0;
+  try {
+    tables::drop_table(path);
+  } catch (const tables::Error& e) {
+    error = e.system_error();
+  }
+  EXPECT_EQ(error, EISDIR);
+  EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 TEST_F(Tables, ReadingAFileLeavesItsBytesAlone) {
