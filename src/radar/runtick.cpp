@@ -145,6 +145,23 @@ void write_trailer() {
   }
 }
 
+// A log of fewer than two records is no log of a run, and goes. When the log itself cut
+// the run that short, the trainee is told that nothing of it was kept.
+void discard_log() {
+  const std::string name = ui::file_name_without_folder(FILEMANEVR);
+  std::string why;
+  try {
+    tables::drop_table(FILEMANEVR);
+  } catch (const tables::Error& e) {
+    why = reason_of(e);
+  }
+  if (!log_trouble.empty())
+    note_log_trouble(why.empty() ? "Данные маневрирования не сохранены, файл " + name + " удалён"
+                                 : "Данные маневрирования не сохранены");
+  if (!why.empty())
+    note_log_trouble("Не удаётся удалить неполные данные маневрирования " + name + ": " + why);
+}
+
 }  // namespace
 
 void RDRSTARTER() {
@@ -314,7 +331,7 @@ void close_log() {
   if (records > 1) {
     write_trailer();
   } else {
-    ui::delete_file(FILEMANEVR);
+    discard_log();
   }
   tell_log_trouble();
 }
