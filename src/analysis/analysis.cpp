@@ -2,6 +2,8 @@
 // deleting logs, and closing the section.
 #include "analysis/analysis.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -34,10 +36,6 @@ const Colour GROUPTEXT{96, 96, 96};
 // A log that the radar still writes is held by it.
 const char* const kBeingWritten = "Файл занят: идёт запись маневрирования";
 
-// The list entry whose log the section shows: the list goes back to it when a chosen
-// log cannot be read.
-int chosen_entry = 0;
-
 std::string clock_text(long long epoch) {
   std::time_t t = static_cast<std::time_t>(epoch);
   std::tm tm{};
@@ -45,8 +43,12 @@ std::string clock_text(long long epoch) {
   return base::seconds_to_clock(tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
 }
 
+// Why the folder of the logs could not be listed at entry; empty when it was.
+std::string unlisted;
+
 void read_log_folder() {
-  for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr")) {
+  unlisted.clear();
+  for (const ui::FileEntry& f : ui::list_files(PATHSTD, "*.mvr", &unlisted)) {
     ADIRSTD.push_back({f.name, double(f.size), base::date_text(f.mtime), clock_text(f.mtime), "A"});
     ASTD.push_back(list_line(f.name, f.mtime));
   }
@@ -121,22 +123,40 @@ void enable_stepping(bool enabled) {
     ui::set_property(SET, b, "Enabled", enabled);
 }
 
-// Why a log cannot be read, for the user: the system's reason, the run that still
-// writes it, or its damage.
-std::string unreadable_because(const tables::Error& e) {
+// Why a log cannot be read or deleted, for the user: the system's reason, the run that
+// still writes it, or else the fault given.
+std::string reason_of(const tables::Error& e, const std::string& otherwise) {
   if (dynamic_cast<const tables::InUse*>(&e)) return kBeingWritten;
   if (e.system_error() != 0) return std::strerror(e.system_error());
-  return "Файл повреждён или это не данные маневрирования";
+  return otherwise;
 }
 
-// A log that cannot be read changes nothing but says so, and why.
-bool load_log(const std::string& name) {
+// Takes entry n off the list, so that every entry number keeps naming the file whose
+// line it shows.
+void remove_entry(int n) {
+  ui::call_method(SET, "cboMan", "RemoveItem", {n});
+  ASTD.erase(ASTD.begin() + (n - 1));
+  ADIRSTD.erase(ADIRSTD.begin() + (n - 1));
+}
+
+// A log that cannot be read changes nothing but says so, and why; one that is gone
+// from the folder leaves the list as well.
+bool load_log(std::string name) {
   ManoeuvreLog log;
   try {
     log = read_manoeuvre_log(PATHSTD + name);
   } catch (const tables::Error& e) {
-    MSG2(CNAMEAPP, "Не удаётся прочитать данные маневрирования\r\n" +
-                       tables::cp1251::utf8_or_cp1251(name) + "\r\n" + unreadable_because(e));
+    std::string text = "Не удаётся прочитать данные маневрирования\r\n" +
+                       tables::cp1251::utf8_or_cp1251(name) + "\r\n" +
+                       reason_of(e, "Файл повреждён или это не данные маневрирования");
+    const auto entry = std::find_if(ADIRSTD.begin(), ADIRSTD.end(),
+                                    [&](const base::Array& f) { return f[0].text() == name; });
+    if (e.system_error() == ENOENT && entry != ADIRSTD.end() && ui::control_exists(SET, "cboMan")) {
+      remove_entry(int(entry - ADIRSTD.begin()) + 1);
+      ui::set_property(SET, "cboMan", "Value", 0);
+      text += "\r\nФайла больше нет в папке, он убран из списка";
+    }
+    MSG2(CNAMEAPP, text);
     return false;
   }
   EXERNAME = log.title;
@@ -164,22 +184,17 @@ bool load_log(const std::string& name) {
 std::string delete_log(const std::string& path) {
   try {
     tables::drop_table(path);
-  } catch (const tables::InUse&) {
-    return kBeingWritten;
-  } catch (const tables::Error&) {
+  } catch (const tables::Error& e) {
+    return reason_of(e, e.what());
   }
-  return ui::file_size(path) < 0 ? "" : "Нет доступа к файлу";
+  return "";
 }
 
+// A log that cannot be read stays chosen, so that "delete" acts on it.
 void choose_log() {
   const int n = int(ui::get_property(SET, "cboMan", "Value").num());
   if (n <= 0 || std::size_t(n) > ADIRSTD.size()) return;
-  if (load_log(ADIRSTD[std::size_t(n - 1)][0].text())) {
-    chosen_entry = n;
-    LSHOWLINE = false;
-  } else if (ui::control_exists(SET, "cboMan")) {
-    ui::set_property(SET, "cboMan", "Value", chosen_entry);
-  }
+  if (load_log(ADIRSTD[std::size_t(n - 1)][0].text())) LSHOWLINE = false;
 }
 
 }  // namespace
@@ -193,7 +208,6 @@ void ANALIZMAN() {
     return;
   }
   analysis_state();
-  chosen_entry = 0;
   AOBCLR = {section_scheme(),
             {1,
              4,
@@ -232,10 +246,19 @@ void INITCONTROL() {
                      .back = CLRWIN,
                      .icon = "MAIN",
                      .topmost = true,
-                     .on_release = [] {
-                       RELEASEWINCEL();
-                       RELEASEANAL();
-                     }});
+                     // A folder of logs that cannot be read is told over the list that
+                     // shows none, so that the logs are not taken for lost.
+                     .on_init =
+                         [] {
+                           if (unlisted.empty()) return;
+                           MSG2(CNAMEAPP, "Не удаётся прочитать папку данных маневрирования " +
+                                              PATHSTD + ":\r\n" + unlisted);
+                         },
+                     .on_release =
+                         [] {
+                           RELEASEWINCEL();
+                           RELEASEANAL();
+                         }});
   SETWINTOP(SET, CNAMEAPP + "  Анализ маневрирования", true, true);
   ui::define_hot_key(SET, "Alt+F4", [] { ui::release_window(SET); });
   ui::define_owner_button(SET, {.name = "cmdStart",
@@ -326,17 +349,15 @@ void DELMANEVR() {
     return;
   if (!ui::window_exists(SET)) return;
   // A log still on disk stays in the list, and the user is told why.
-  const std::string why = delete_log(PATHSTD + ADIRSTD[std::size_t(n - 1)][0].text());
+  const std::string file = ADIRSTD[std::size_t(n - 1)][0].text();
+  const std::string why = delete_log(PATHSTD + file);
   if (!why.empty()) {
-    MSG2(CNAMEAPP, "Не удаётся удалить данные маневрирования\r\n" + name + "\r\n" + why);
+    MSG2(CNAMEAPP, "Не удаётся удалить данные маневрирования\r\n" +
+                       tables::cp1251::utf8_or_cp1251(file) + "\r\n" + why);
     return;
   }
-  ui::call_method(SET, "cboMan", "RemoveItem", {n});
-  ASTD.erase(ASTD.begin() + (n - 1));
-  ADIRSTD.erase(ADIRSTD.begin() + (n - 1));
-  const int next = std::size_t(n) <= ASTD.size() ? n : 0;
-  ui::set_property(SET, "cboMan", "Value", next);
-  chosen_entry = next;
+  remove_entry(n);
+  ui::set_property(SET, "cboMan", "Value", std::size_t(n) <= ASTD.size() ? n : 0);
 }
 
 void RELEASEANAL() {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "base/text.h"
@@ -84,12 +83,6 @@ std::string fitted_stem(const std::string& stem, const std::string& suffix) {
   return base::text_left_bytes(stem, most > suffix.size() ? most - suffix.size() : 0);
 }
 
-// Anything at the path, a dangling link included, keeps the name taken.
-bool name_taken(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
 // The exercise title for the trailer: the radar window's title label, in the code page
 // of the logs, at most 50 characters.
 std::string trailer_title() {
@@ -150,6 +143,23 @@ void write_trailer() {
       note_log_trouble("Название задачи в " + name + " записано не полностью: " + reason_of(cut));
     }
   }
+}
+
+// A log of fewer than two records is no log of a run, and goes. When the log itself cut
+// the run that short, the trainee is told that nothing of it was kept.
+void discard_log() {
+  const std::string name = ui::file_name_without_folder(FILEMANEVR);
+  std::string why;
+  try {
+    tables::drop_table(FILEMANEVR);
+  } catch (const tables::Error& e) {
+    why = reason_of(e);
+  }
+  if (!log_trouble.empty())
+    note_log_trouble(why.empty() ? "Данные маневрирования не сохранены, файл " + name + " удалён"
+                                 : "Данные маневрирования не сохранены");
+  if (!why.empty())
+    note_log_trouble("Не удаётся удалить неполные данные маневрирования " + name + ": " + why);
 }
 
 }  // namespace
@@ -260,26 +270,28 @@ bool create_log() {
   // One log per run: a start nested inside another finds it open already.
   if (tables::used(kLog)) return true;
   const std::string stem = log_stem(CFIO);
+  const std::string selected = tables::selected_alias();
   std::string path;
   for (int n = 1;; ++n) {
     // Appended, not "_" + number: GCC 12 at -O3 sees a false overlap in the latter.
     std::string suffix = "_";
     suffix += base::zero_padded(n, 2) + ".mvr";
     path = PATHSTD + fitted_stem(stem, suffix) + suffix;
-    if (!name_taken(path)) break;
-  }
-  const std::string selected = tables::selected_alias();
-  try {
-    tables::create_and_use(path, manoeuvre_log_fields(), kLog);
-  } catch (const tables::Error& e) {
-    // A file made before the failure is no log of a run.
-    ui::delete_file(path);
-    if (!selected.empty()) tables::select(selected);
-    note_log_trouble("Маневрирование не может быть записано: не удаётся создать " +
-                     ui::file_name_without_folder(path) + "\r\nв папке " + PATHSTD + ": " +
-                     reason_of(e));
-    tell_log_trouble();
-    return false;
+    // Made only where nothing stands, so that a run of another program, or of another
+    // user of the folder, that takes the name first keeps its log.
+    try {
+      tables::create_new_and_use(path, manoeuvre_log_fields(), kLog);
+      break;
+    } catch (const tables::Exists&) {
+      continue;
+    } catch (const tables::Error& e) {
+      if (!selected.empty()) tables::select(selected);
+      note_log_trouble("Маневрирование не может быть записано: не удаётся создать " +
+                       ui::file_name_without_folder(path) + "\r\nв папке " + PATHSTD + ": " +
+                       reason_of(e));
+      tell_log_trouble();
+      return false;
+    }
   }
   FILEMANEVR = path;
   ++logs_created;
@@ -319,7 +331,7 @@ void close_log() {
   if (records > 1) {
     write_trailer();
   } else {
-    ui::delete_file(FILEMANEVR);
+    discard_log();
   }
   tell_log_trouble();
 }

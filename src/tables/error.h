@@ -1,6 +1,7 @@
 // Errors of the table layer. Every message names the file and the fault.
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,12 @@ class Error : public std::runtime_error {
 class InUse : public Error {
  public:
   explicit InUse(const std::string& file) : Error(file, "is in use by another work area") {}
+};
+
+// Something stands at the name of a file to be made new.
+class Exists : public Error {
+ public:
+  explicit Exists(const std::string& file) : Error(file, "already exists", EEXIST) {}
 };
 
 }  // namespace tables

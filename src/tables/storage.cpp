@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "base/text.h"
 #include "tables/error.h"
@@ -107,8 +108,13 @@ std::unique_ptr<Storage> open_disk(const std::string& path, Access access) {
   return storage;
 }
 
-std::unique_ptr<Storage> create_disk(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+std::function<void(const std::string&)> before_create;
+
+std::unique_ptr<Storage> create_disk(const std::string& path, Creation how) {
+  if (before_create) std::exchange(before_create, nullptr)(path);
+  const int only_new = how == Creation::new_only ? O_EXCL : 0;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | only_new | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST && only_new) throw Exists(path);
   if (fd < 0) throw os_fault(path, "cannot be created");
   auto storage = std::make_unique<DiskStorage>(path, fd, true);
   lock(fd, path, true);  // before emptying, so a holder's file is never cut
@@ -216,9 +222,11 @@ std::unique_ptr<Storage> open_storage(const std::string& path, Access access) {
   return std::make_unique<MemoryStorage>(path, file, access == Access::exclusive);
 }
 
-std::unique_ptr<Storage> create_storage(const std::string& path) {
-  if (!is_memory_name(path)) return create_disk(path);
-  auto& file = memory_files()[path];
+std::unique_ptr<Storage> create_storage(const std::string& path, Creation how) {
+  if (!is_memory_name(path)) return create_disk(path, how);
+  auto& files = memory_files();
+  if (how == Creation::new_only && files.count(path) > 0) throw Exists(path);
+  auto& file = files[path];
   if (!file) file = std::make_shared<MemoryFile>();
   if (file->exclusive || file->readers > 0) throw InUse(path);
   file->bytes.clear();
@@ -244,10 +252,19 @@ bool remove_storage(const std::string& path) {
     files.erase(it);
     return true;
   }
+  // Opened to be locked, so that a file that a table holds open stays; one that cannot
+  // be opened is not known to be free, and stays too.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return false;
+  if (fd.get() < 0 && errno == ENOENT) return false;
+  if (fd.get() < 0) throw os_fault(path, "cannot be opened to be deleted");
   lock(fd.get(), path, true);
-  return ::unlink(path.c_str()) == 0;
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  throw os_fault(path, "cannot be deleted");
+}
+
+void before_next_create_for_tests(std::function<void(const std::string&)> hook) {
+  before_create = std::move(hook);
 }
 
 }  // namespace tables

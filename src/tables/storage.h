@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,12 +39,21 @@ bool is_memory_name(std::string_view path);
 
 // Throws Error when the file is missing or unreadable, InUse when it is held.
 std::unique_ptr<Storage> open_storage(const std::string& path, Access access);
-// A new empty file (an existing one is emptied), held exclusively.
-std::unique_ptr<Storage> create_storage(const std::string& path);
+enum class Creation {
+  replace,   // an existing file is emptied
+  new_only,  // Exists is thrown when anything stands at the name, a dangling link too
+};
+// A new empty file, held exclusively.
+std::unique_ptr<Storage> create_storage(const std::string& path, Creation how = Creation::replace);
 // Bytes already read, as a read-only file of that name.
 std::unique_ptr<Storage> bytes_storage(const std::string& name, std::string bytes);
 bool storage_exists(const std::string& path);
-// False when there is no such file; throws InUse when the file is held.
+// False when there is no such file; throws InUse when the file is held, Error with the
+// system's reason when it cannot be deleted.
 bool remove_storage(const std::string& path);
+
+// Test seam: runs once, with the path, just before the next disk file is created, as
+// when another program takes that name at that moment.
+void before_next_create_for_tests(std::function<void(const std::string&)> hook);
 
 }  // namespace tables

@@ -381,12 +381,20 @@ void Table::close() {
 
 // ---- files -------------------------------------------------------------------------
 
-void create_table(const std::string& path, const std::vector<FieldSpec>& fields) {
-  Layout layout = make_layout(path, fields);
-  auto storage = create_storage(path);
-  std::string bytes = header_bytes(layout);
+namespace {
+
+// A table file of these fields with no records.
+std::string empty_table_bytes(const std::string& path, const std::vector<FieldSpec>& fields) {
+  std::string bytes = header_bytes(make_layout(path, fields));
   bytes += kEndOfFile;
-  storage->write(0, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+void create_table(const std::string& path, const std::vector<FieldSpec>& fields) {
+  const std::string bytes = empty_table_bytes(path, fields);
+  create_storage(path)->write(0, bytes);
 }
 
 bool drop_table(const std::string& path) {
@@ -439,26 +447,56 @@ Area& find_area(const std::string& alias) {
   return *a;
 }
 
-}  // namespace
-
-void use(const std::string& path, const std::string& alias) {
-  auto& w = work_areas();
+// The alias that a new work area for the file takes; throws when it cannot be had.
+std::string free_alias(const std::string& path, const std::string& alias) {
   std::string name = alias.empty() ? default_alias(path) : upper_ascii(alias);
   if (name.empty()) throw Error(path, "needs an alias");
-  if (w.find(name))
+  if (work_areas().find(name))
     throw Error(path, "cannot be opened under the alias " + name + ", already in use");
-  auto table = Table::open(path);
+  return name;
+}
+
+void add_area(std::string name, std::unique_ptr<Table> table) {
+  auto& w = work_areas();
   std::size_t slot = 0;
   while (slot < w.areas.size() && w.areas[slot].table) ++slot;
   if (slot == w.areas.size()) w.areas.emplace_back();
-  w.areas[slot] = Area{name, std::move(table)};
+  w.areas[slot] = Area{std::move(name), std::move(table)};
   w.selected = slot;
+}
+
+}  // namespace
+
+void use(const std::string& path, const std::string& alias) {
+  std::string name = free_alias(path, alias);
+  add_area(std::move(name), Table::open(path));
 }
 
 void create_and_use(const std::string& path, const std::vector<FieldSpec>& fields,
                     const std::string& alias) {
   create_table(path, fields);
   use(path, alias);
+}
+
+void create_new_and_use(const std::string& path, const std::vector<FieldSpec>& fields,
+                        const std::string& alias) {
+  std::string name = free_alias(path, alias);
+  const std::string bytes = empty_table_bytes(path, fields);
+  auto storage = create_storage(path, Creation::new_only);
+  std::unique_ptr<Table> table;
+  try {
+    storage->write(0, bytes);
+    table = Table::open(std::move(storage));
+  } catch (const Error&) {
+    storage.reset();
+    try {
+      remove_storage(path);
+    } catch (const Error&) {
+      // Someone holds it by now: it is theirs.
+    }
+    throw;
+  }
+  add_area(std::move(name), std::move(table));
 }
 
 void select(const std::string& alias) {

@@ -113,7 +113,8 @@ class Table {
 // Creates (or empties) a table file with the fields given: a header, no records, the
 // end-of-file byte. The file is not left open.
 void create_table(const std::string& path, const std::vector<FieldSpec>& fields);
-// Deletes a table file, or forgets an in-memory one; false when there was none.
+// Deletes a table file, or forgets an in-memory one; false when there was none. Throws
+// InUse when it is held, Error with the system's reason when it cannot be deleted.
 bool drop_table(const std::string& path);
 bool table_exists(const std::string& path);
 
@@ -125,6 +126,11 @@ void use(const std::string& path, const std::string& alias = "");
 // create_table() followed by use().
 void create_and_use(const std::string& path, const std::vector<FieldSpec>& fields,
                     const std::string& alias);
+// A new table file in a new work area, selected, and held from the moment it is made.
+// Throws Exists when anything stands at that name, so that no one's file is emptied; a
+// file that it made but could not set up is deleted again, unless someone holds it.
+void create_new_and_use(const std::string& path, const std::vector<FieldSpec>& fields,
+                        const std::string& alias);
 void select(const std::string& alias);  // throws Error when no area has that alias
 bool used(const std::string& alias);
 std::string selected_alias();  // empty when the selected area holds no table

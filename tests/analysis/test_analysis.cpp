@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <map>
 #include <tuple>
 
+#include "../message_boxes.h"
 #include "../qtest_main.h"
 #include "../qtest_text.h"
 #include "analysis_fixture.h"
@@ -292,6 +294,52 @@ class AnalysisTest : public QObject {
     QCOMPARE(title, std::string("Встречные курсы"));
   }
 
+  // A folder of logs that cannot be listed is told, with the folder and the system's
+  // reason, over the list that shows none, so that no one takes the logs for lost. Root
+  // lists a folder whatever its mode: the rows that fail for root put a file, or nothing,
+  // where the folder should be.
+  void a_log_folder_that_cannot_be_listed_is_told_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a file in the folder's place") << "file" << ENOTDIR;
+    QTest::newRow("no folder") << "missing" << ENOENT;
+    QTest::newRow("mode 311 right after a run wrote a log there") << "311" << EACCES;
+  }
+  void a_log_folder_that_cannot_be_listed_is_told() {
+    QFETCH(QString, form);
+    QFETCH(int, error);
+    const fs::path root = fs::path(PATHSTD).parent_path().parent_path();
+    struct Restore {
+      std::string logs = PATHSTD;
+      fs::path file;
+      ~Restore() {
+        ::chmod(logs.c_str(), 0755);
+        PATHSTD = logs;
+        fs::remove(file);
+      }
+    } restore{.file = root / "LOGS"};
+    if (form == "311") {
+      if (::geteuid() == 0) QSKIP("root lists a folder whatever its mode");
+      write_log("IVANOV", steady(3));
+      QCOMPARE(::chmod(PATHSTD.c_str(), 0311), 0);
+    } else if (form == "file") {
+      spit(restore.file.string(), "no folder");
+      PATHSTD = restore.file.string() + "/";
+    } else {
+      PATHSTD = (root / "GONE").string() + "/";
+    }
+    testutil::MessageAnswers boxes;
+    int count = -1;
+    with_analysis([&] {
+      QTRY_COMPARE(boxes.texts.size(), std::size_t{1});
+      count = list_count();
+    });
+    QCOMPARE(boxes.texts,
+             std::vector<std::string>{"Не удаётся прочитать папку данных маневрирования " +
+                                      PATHSTD + ":\r\n" + std::strerror(error)});
+    QCOMPARE(count, 0);
+  }
+
   // Logs copied from a Windows disk have names of Windows-1251 bytes: they are listed in
   // Cyrillic with their "|" under the others', and loaded and deleted by those names.
   void logs_named_on_windows_list_load_and_delete() {
@@ -468,21 +516,28 @@ class AnalysisTest : public QObject {
   }
 
   // A log that cannot be deleted stays on disk and in the list, and the user is told
-  // why; once it can go, it goes.
-  void undeletable_log_stays_listed_data() {
+  // which file and why, in the system's words; once it can go, it goes. Root deletes in
+  // a folder whatever its mode.
+  void a_log_that_cannot_be_deleted_stays_listed_and_says_why_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("reason");
     QTest::newRow("held by a radar run") << "held"
                                          << "Файл занят: идёт запись маневрирования";
-    QTest::newRow("a folder in its place") << "folder"
-                                           << "Нет доступа к файлу";
+    QTest::newRow("a folder in its place")
+        << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+    QTest::newRow("a folder of logs of mode 555")
+        << "555" << QString::fromLocal8Bit(std::strerror(EACCES));
   }
-  void undeletable_log_stays_listed() {
+  void a_log_that_cannot_be_deleted_stays_listed_and_says_why() {
     QFETCH(QString, form);
     QFETCH(QString, reason);
+    if (form == "555" && ::geteuid() == 0) QSKIP("root deletes in a folder whatever its mode");
     const bool held = form == "held";
     for (const char* t : {"FIRST", "STUCK", "THIRD"}) write_log(t, steady(4), t);
     const std::string path = PATHSTD + "STUCK_01.mvr";
+    struct Restore {
+      ~Restore() { ::chmod(PATHSTD.c_str(), 0755); }
+    } restore;
     std::vector<std::string> boxes, boxes_after;
     std::vector<std::string> lines_before, lines_kept, lines_after;
     int value = -1;
@@ -493,6 +548,8 @@ class AnalysisTest : public QObject {
       choose(n);
       if (held) {
         tables::use(path, "HOLD");
+      } else if (form == "555") {
+        ::chmod(PATHSTD.c_str(), 0555);
       } else {
         fs::remove(path);
         fs::create_directories(fs::path(path) / "inside");
@@ -503,21 +560,83 @@ class AnalysisTest : public QObject {
       kept = entry_of("STUCK_01.mvr") == n;
       if (held)
         tables::close("HOLD");
+      else if (form == "555")
+        ::chmod(PATHSTD.c_str(), 0755);
       else
         fs::remove_all(path);
       boxes_after = answer_boxes([] { click(kSet, "cmdDel"); });
       for (int i = 1; i <= list_count(); ++i) lines_after.push_back(item(i));
     });
-    QCOMPARE(boxes,
-             (std::vector<std::string>{"Удалить данные маневрирования\r\nSTUCK 01",
-                                       "Не удаётся удалить данные маневрирования\r\nSTUCK 01\r\n" +
-                                           reason.toStdString()}));
+    QCOMPARE(boxes, (std::vector<std::string>{
+                        "Удалить данные маневрирования\r\nSTUCK 01",
+                        "Не удаётся удалить данные маневрирования\r\nSTUCK_01.mvr\r\n" +
+                            reason.toStdString()}));
     QCOMPARE(lines_kept, lines_before);
     QVERIFY(kept);
     QCOMPARE(value, 2);
     QCOMPARE(boxes_after, std::vector<std::string>{"Удалить данные маневрирования\r\nSTUCK 01"});
     QVERIFY(!fs::exists(path));
     QCOMPARE(lines_after, (std::vector<std::string>{lines_before[0], lines_before[2]}));
+  }
+
+  // A log that cannot be read stays chosen in the list, so that "delete" asks about it
+  // and deletes it, and leaves the log on screen and the others on disk.
+  void a_log_that_cannot_be_read_stays_chosen_to_be_deleted() {
+    const std::string good = write_log("GOOD", steady(8), "Хороший");
+    const std::string bad = write_log("BAD", steady(6), "Плохой");
+    spit(PATHSTD + bad, "Это не таблица");
+    std::string message, question;
+    int bad_entry = 0, value = -1, rows_after = 0;
+    std::vector<std::string> lines_after;
+    std::string good_line;
+    with_analysis([&] {
+      bad_entry = entry_of(bad);
+      good_line = analysis::ASTD[std::size_t(entry_of(good) - 1)];
+      choose(entry_of(good));
+      message = answer_box(1, [&] { choose(bad_entry); });
+      value = list_value();
+      question = answer_box(1, [] { click(kSet, "cmdDel"); });
+      for (int i = 1; i <= list_count(); ++i) lines_after.push_back(item(i));
+      rows_after = rows();
+    });
+    QCOMPARE(message, "Не удаётся прочитать данные маневрирования\r\n" + bad +
+                          "\r\nФайл повреждён или это не данные маневрирования");
+    QCOMPARE(value, bad_entry);
+    QCOMPARE(question, std::string("Удалить данные маневрирования\r\nBAD 01"));
+    QVERIFY(!fs::exists(PATHSTD + bad));
+    QVERIFY(fs::exists(PATHSTD + good));
+    QCOMPARE(lines_after, std::vector<std::string>{good_line});
+    QCOMPARE(rows_after, 8);
+  }
+
+  // A log removed from the folder by other means since the list was read leaves the
+  // list when its load fails, and the user is told so; every other entry still names
+  // its file.
+  void a_log_gone_from_the_folder_leaves_the_list_when_it_fails_to_load() {
+    for (const char* t : {"FIRST", "GONE", "THIRD"}) write_log(t, steady(4), t);
+    const std::string gone = "GONE_01.mvr";
+    std::string message, first, third;
+    std::vector<std::string> lines_before, lines_after;
+    int value = -1;
+    with_analysis([&] {
+      for (int i = 1; i <= list_count(); ++i) lines_before.push_back(item(i));
+      const int n = entry_of(gone);
+      fs::remove(PATHSTD + gone);
+      message = answer_box(1, [n] { choose(n); });
+      value = list_value();
+      for (int i = 1; i <= list_count(); ++i) lines_after.push_back(item(i));
+      choose(entry_of("FIRST_01.mvr"));
+      first = caption(kSet, "lblExer");
+      choose(entry_of("THIRD_01.mvr"));
+      third = caption(kSet, "lblExer");
+    });
+    QCOMPARE(message, "Не удаётся прочитать данные маневрирования\r\n" + gone + "\r\n" +
+                          std::strerror(ENOENT) +
+                          "\r\nФайла больше нет в папке, он убран из списка");
+    QCOMPARE(value, 0);
+    QCOMPARE(lines_after, (std::vector<std::string>{lines_before[0], lines_before[2]}));
+    QCOMPARE(first, std::string("FIRST"));
+    QCOMPARE(third, std::string("THIRD"));
   }
 
   void cancelling_deletes_nothing_data() {
@@ -562,8 +681,9 @@ class AnalysisTest : public QObject {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("reason");  // the last line of the message
     const QString damaged = "Файл повреждён или это не данные маневрирования";
-    QTest::newRow("removed since entry")
-        << "removed" << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("removed since entry") << "removed"
+                                         << QString::fromLocal8Bit(std::strerror(ENOENT)) +
+                                                "\r\nФайла больше нет в папке, он убран из списка";
     QTest::newRow("held by a radar run") << "held"
                                          << "Файл занят: идёт запись маневрирования";
     QTest::newRow("cut short") << "cut" << damaged;
@@ -593,7 +713,7 @@ class AnalysisTest : public QObject {
     if (f == "large") spit(path, slurp(path) + std::string(1 << 20, ' '));
     std::string message;
     int rows_before = 0, rows_after = 0, drawings_before = 0, drawings_after = 0;
-    int value_before = 0, value_after = 0, iarr_before = 0, iarr_after = 0;
+    int bad_entry = 0, value_after = 0, iarr_before = 0, iarr_after = 0;
     bool replay_on = false, lstart = false;
     std::string exer;
     with_analysis([&] {
@@ -602,7 +722,7 @@ class AnalysisTest : public QObject {
       ui::fire_timer(kPlan, "TmrPlan");
       rows_before = rows();
       drawings_before = ui::stored_drawing_count(kPlan);
-      value_before = list_value();
+      bad_entry = entry_of(bad);
       iarr_before = analysis::IARR;
       if (f == "removed") fs::remove(path);
       if (f == "held") tables::use(path, "HOLD");
@@ -623,7 +743,8 @@ class AnalysisTest : public QObject {
     QCOMPARE(rows_after, rows_before);
     QCOMPARE(rows_after, 8);
     QCOMPARE(drawings_after, drawings_before);
-    QCOMPARE(value_after, value_before);
+    // The list shows the log that failed, or nothing when it is gone.
+    QCOMPARE(value_after, f == "removed" ? 0 : bad_entry);
     QCOMPARE(iarr_after, iarr_before);
     QVERIFY(replay_on);
     QVERIFY(lstart);

@@ -26,7 +26,9 @@
 #include "radar/state.h"
 #include "shell/buttonpaint.h"
 #include "shell/globals.h"
+#include "shell/logformat.h"
 #include "tables/cp1251.h"
+#include "tables/storage.h"
 #include "tables/table.h"
 #include "ui/controls.h"
 #include "ui/paint.h"
@@ -569,8 +571,64 @@ class RunTickTest : public QObject {
     QCOMPARE(boxes.texts,
              std::vector<std::string>{"Запись маневрирования остановлена: не удаётся записать "
                                       "FIRST_01.mvr\r\n" +
-                                      std::string(std::strerror(EFBIG))});
+                                      std::string(std::strerror(EFBIG)) +
+                                      "\r\nДанные маневрирования не сохранены, файл "
+                                      "FIRST_01.mvr удалён"});
     QCOMPARE(logs(), std::vector<std::string>{});
+  }
+
+  // A log given up before its second record keeps nothing of the run: the file goes, and
+  // the message says so. A file that cannot go is told with the system's reason, after a
+  // "Stand-By" before the second record too.
+  void a_log_given_up_before_its_second_record_says_that_none_was_kept() {
+    const std::string stopped =
+        "Запись маневрирования остановлена: не удаётся записать LOST_01.mvr\r\n" +
+        std::string(std::strerror(EFBIG)) + "\r\n";
+    const std::string none_kept = "Данные маневрирования не сохранены";
+    const std::string stays = "Не удаётся удалить неполные данные маневрирования LOST_01.mvr: " +
+                              std::string(std::strerror(EISDIR));
+    struct Case {
+      const char* what;
+      int record;         // the record that the disk does not take
+      bool stand_by;      // the trainee stops the run before it
+      bool folder_there;  // a folder has taken the log's name in the meantime
+      std::string told;
+    } cases[] = {
+        {"the first record", 1, false, false, stopped + none_kept + ", файл LOST_01.mvr удалён"},
+        {"the second record", 2, false, false, stopped + none_kept + ", файл LOST_01.mvr удалён"},
+        {"the second record, a folder in the log's place", 2, false, true,
+         stopped + none_kept + "\r\n" + stays},
+        {"Stand-By before the second record, a folder in the log's place", 2, true, true, stays},
+    };
+    const std::string file = PATHSTD + "LOST_01.mvr";
+    for (const Case& c : cases) {
+      fs::remove_all(root_ / "MVR");
+      fs::create_directories(root_ / "MVR");
+      open_section("LOST");
+      testutil::MessageAnswers boxes;
+      if (c.record == 1) {
+        FileSizeLimit limit(1474 + 1 + 100);
+        STARTR();
+      } else {
+        STARTR();
+        ticks(11);
+        if (c.folder_there) {
+          fs::rename(file, root_ / "moved.mvr");
+          fs::create_directories(fs::path(file) / "inside");
+        }
+        FileSizeLimit limit(1474 + 201 + 1 + 100);
+        if (c.stand_by)
+          STBYOFF();
+        else
+          ticks(1);
+      }
+      fs::remove(root_ / "moved.mvr");
+      QVERIFY2(!LSTART, c.what);
+      QVERIFY(!tables::used("MANEVR"));
+      QCOMPARE(boxes.texts, std::vector<std::string>{c.told});
+      QCOMPARE(logs(), c.folder_there ? std::vector<std::string>{"LOST_01.mvr"}
+                                      : std::vector<std::string>{});
+    }
   }
 
   // A folder of logs that takes no file keeps the radar in Stand-By and says why; once
@@ -640,6 +698,39 @@ class RunTickTest : public QObject {
     QCOMPARE(FILEMANEVR, PATHSTD + "SIDOROV_02.mvr");
     STBYOFF();
     QCOMPARE(logs(), (std::vector<std::string>{"SIDOROV_01.mvr"}));
+  }
+
+  // Two runs of one trainee started at once in one folder of logs, as two users of a
+  // shared folder start them: the name that the other run takes while this one creates
+  // its log stays the other's, this run takes the next number, and both logs are kept.
+  void runs_started_at_once_under_one_name_keep_both_logs() {
+    struct Cleanup {
+      ~Cleanup() {
+        tables::before_next_create_for_tests(nullptr);
+        if (tables::used("OTHER")) tables::close("OTHER");
+      }
+    } cleanup;
+    // The other run creates its log and writes its first record, and holds the file as
+    // a radar run does; another process's hold is the same lock.
+    tables::before_next_create_for_tests([](const std::string& path) {
+      tables::create_and_use(path, manoeuvre_log_fields(), "OTHER");
+      tables::append_blank();
+      tables::field_put(1, "00:00:00");
+      tables::commit();
+    });
+    open_section("IVANOV");
+    testutil::MessageAnswers boxes;
+    STARTR();
+    QVERIFY(LSTART);
+    QCOMPARE(FILEMANEVR, PATHSTD + "IVANOV_02.mvr");
+    QVERIFY(tables::used("OTHER"));
+    ticks(12);
+    STBYOFF();
+    QCOMPARE(boxes.texts, std::vector<std::string>{});
+    tables::close("OTHER");
+    QCOMPARE(logs(), (std::vector<std::string>{"IVANOV_01.mvr", "IVANOV_02.mvr"}));
+    QCOMPARE(tables::Table::open(PATHSTD + "IVANOV_01.mvr")->reccount(), 1u);
+    QCOMPARE(tables::Table::open(PATHSTD + "IVANOV_02.mvr")->reccount(), 2u);
   }
 
   void all_99_taken_gives_the_next_free_number_and_overwrites_nothing() {

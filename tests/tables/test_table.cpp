@@ -258,6 +258,55 @@ TEST_F(Tables, DamagedFilesAreRefusedWithTheirFault) {
   expect_error([&] { tables::use(dir / "missing.dbf"); }, {"missing.dbf", "cannot be opened"});
 }
 
+// A table made new takes only a name where nothing stands: a file there, held or not,
+// a dangling link, a table in memory stay as they are. A file that it made but could not
+// set up is gone again.
+TEST_F(Tables, ANewTableNeverTakesTheNameOfWhatStandsThere) {
+  const std::string kept = dir / "kept.mvr", held = dir / "held.mvr", link = dir / "link.mvr";
+  write_bytes(kept, "kept");
+  make_mixed(held, 1);
+  tables::use(held, "HOLD");
+  std::filesystem::create_symlink(dir / "nowhere", link);
+  tables::create_and_use("mem:new.dbf", kMixed, "MEM");
+  for (const std::string& path : {kept, held, link, std::string("mem:new.dbf")}) {
+    SCOPED_TRACE(path);
+    EXPECT_THROW(tables::create_new_and_use(path, kMixed, "NEW"), tables::Exists);
+    EXPECT_FALSE(tables::used("NEW"));
+  }
+  EXPECT_EQ(read_bytes(kept), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_THROW(tables::Table::open(held), tables::InUse);
+  EXPECT_EQ(tables::area("MEM").field_count(), 5);
+
+  const std::string fresh = dir / "fresh.mvr";
+  tables::create_new_and_use(fresh, kMixed, "NEW");
+  EXPECT_EQ(tables::selected_alias(), "NEW");
+  EXPECT_EQ(tables::reccount(), 0u);
+  EXPECT_THROW(tables::Table::open(fresh), tables::InUse);
+  tables::close("NEW");
+
+  const std::string cut = dir / "cut.mvr";
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 40;  // less than the header
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int error = 0;
+  try {
+    tables::create_new_and_use(cut, kMixed, "NEW");
+  } catch (const tables::Error& e) {
+    error = e.system_error();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_FALSE(std::filesystem::exists(cut));
+  EXPECT_FALSE(tables::used("NEW"));
+  tables::close("MEM");
+  tables::drop_table("mem:new.dbf");
+}
+
 TEST_F(Tables, OpeningIsExclusive) {
   const std::string path = dir / "excl.dbf";
   make_mixed(path, 1);
@@ -450,6 +499,17 @@ TEST_F(Tables, DropDeletesTheFile) {
   tables::close("G");
   EXPECT_TRUE(tables::drop_table(path));
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(tables::drop_table(path));
+  // What cannot be deleted says why, in the system's words.
+  std::filesystem::create_directories(std::filesystem::path(path) / "inside");
+  int error = 0;
+  try {
+    tables::drop_table(path);
+  } catch (const tables::Error& e) {
+    error = e.system_error();
+  }
+  EXPECT_EQ(error, EISDIR);
+  EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 TEST_F(Tables, ReadingAFileLeavesItsBytesAlone) {
