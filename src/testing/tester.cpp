@@ -364,8 +364,8 @@ void RESETBUTOT() {
 void OTREADY() {
   ui::CallFrame frame("OTREADY");
   // A question that is not on the page (loading again after the browser lost it) takes
-  // no answer.
-  if (ui::browser_ready_state(kWin, OBROWSER) != 4) return;
+  // no answer; one still loading shows as far as it came, and takes it.
+  if (ui::browser_page_lost(kWin, OBROWSER)) return;
   tables::select("TEST");
   if (tables::eof()) return;
   std::string pattern = base::upper(base::trim(tables::field_get("A_TRUE").text()));

@@ -115,11 +115,13 @@ class Browser : public Control {
     pending_ = url;
     ready_ = kLoading;
     reloads_ = 0;
+    lost_ = false;
     view_->load(url);
   }
   void navigate(const std::string& address) { load(address_of(address), address); }
   void write(const std::string& html) { load(html_address(html), location_); }
   int ready() const { return ready_; }
+  bool lost() const { return lost_; }
 
   Value call(const std::string& method, const Array& args) override {
     std::string m = key_of(method);
@@ -145,13 +147,15 @@ class Browser : public Control {
     if (url != pending_ &&
         url.toString(QUrl::FullyEncoded) != pending_.toString(QUrl::FullyEncoded))
       return;  // an earlier load that the latest one replaced
+    lost_ = false;
     ready_ = kComplete;
   }
   // The page went blank with the process that drew it: it is loaded again, and until it
-  // shows the browser is not ready, so nothing is taken for a page no longer seen. A
-  // page that ends its process each time it loads is not loaded for ever.
+  // has come nothing is taken for a page no longer seen. A page that ends its process
+  // each time it loads is not loaded for ever.
   void render_ended() {
     ready_ = kLoading;
+    lost_ = true;
     if (pending_.isEmpty() || reloads_ >= kMostReloads) return;
     ++reloads_;
     view_->load(pending_);
@@ -163,6 +167,7 @@ class Browser : public Control {
   std::string location_;
   int ready_ = 0;
   int reloads_ = 0;  // since the page was last asked for
+  bool lost_ = false;
 };
 
 const Properties& Browser::properties() const {
@@ -172,6 +177,7 @@ const Properties& Browser::properties() const {
     auto self = [](const Control& c) -> const Browser& { return static_cast<const Browser&>(c); };
     t.add("ReadyState", [=](const Control& c) { return Value(self(c).ready()); });
     t.add("Busy", [=](const Control& c) { return Value(self(c).ready() != kComplete); });
+    t.add("Lost", [=](const Control& c) { return Value(self(c).lost()); });
     t.add("LocationURL", [=](const Control& c) { return Value(self(c).location_); });
     return t;
   }();
@@ -210,6 +216,10 @@ void browser_write_document(const std::string& window, const std::string& contro
 
 int browser_ready_state(const std::string& window, const std::string& control) {
   return browser(window, control).ready();
+}
+
+bool browser_page_lost(const std::string& window, const std::string& control) {
+  return browser(window, control).lost();
 }
 
 void drain_message_queue_waiting(int max_ms) {

@@ -9,8 +9,11 @@ namespace ui {
 
 // A browser on a window: navigated to a file path or to "about:" followed by HTML, a
 // document written into it, and its ready state (4 once loading has finished). Its
-// context menu is off. Properties: "ReadyState", "LocationURL", "Busy"; methods
+// context menu is off. Properties: "ReadyState", "LocationURL", "Busy", "Lost"; methods
 // "Navigate" (address) and "Write" (HTML).
+//
+// A page that goes blank with the engine's process that drew it is lost: it is loaded
+// again, a few times since it was asked for, and stays lost until such a load has ended.
 struct BrowserSpec {
   std::string name;
   double row = 0, col = 0, width = 300, height = 200;
@@ -22,6 +25,8 @@ void browser_navigate(const std::string& window, const std::string& control,
 void browser_write_document(const std::string& window, const std::string& control,
                             const std::string& html);
 int browser_ready_state(const std::string& window, const std::string& control);
+// Whether the page went with the process that drew it and has not been shown again.
+bool browser_page_lost(const std::string& window, const std::string& control);
 
 // Handles pending messages, waiting at most max_ms for one to arrive when there is none.
 void drain_message_queue_waiting(int max_ms);

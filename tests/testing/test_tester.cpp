@@ -112,6 +112,62 @@ bool red(QColor c) {
   return c.red() > 150 && c.green() < 80 && c.blue() < 80;
 }
 
+// A listening socket on the loopback that never answers: a page with a picture from it
+// never finishes loading.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+        ::listen(fd_, 16) == 0 && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+      port_ = ntohs(addr.sin_port);
+  }
+  ~SilentServer() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  bool ok() const { return port_ > 0; }
+  std::string picture() const {
+    return "<img src=\"http://127.0.0.1:" + std::to_string(port_) + "/x.gif\">";
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// The text of the page that the browser shows, as far as it came, once it shows a
+// question; what it shows at the end of the time otherwise. The engine hands over the
+// plain text of a page only once it has finished loading; the page's own script reads
+// it at any time, and is asked again until a question comes.
+std::string text_so_far(int timeout_ms = 10000) {
+  auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+  if (!view) return {};
+  auto text = std::make_shared<std::string>();
+  auto asked = std::make_shared<bool>(false);
+  run_until(
+      [&] {
+        if (text->rfind("Вопрос ", 0) == 0) return true;
+        if (!*asked) {
+          *asked = true;
+          view->page()->runJavaScript("document.body ? document.body.innerText : ''",
+                                      [text, asked](const QVariant& v) {
+                                        *text = v.toString().toStdString();
+                                        *asked = false;
+                                      });
+        }
+        return false;
+      },
+      timeout_ms);
+  return *text;
+}
+
 std::string page_title() {
   auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
   return view ? view->title().toStdString() : std::string();
@@ -535,17 +591,8 @@ class TesterTest : public QObject {
     qint64 waited = 0;
     int state = 0;
     bool open_after = false;
-    // A listening socket that never answers: a page with a picture from it never
-    // finishes loading.
-    int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    QVERIFY(silent >= 0 && ::bind(silent, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
-            ::listen(silent, 16) == 0 &&
-            ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
-    const int port = ntohs(addr.sin_port);
+    auto silent = std::make_unique<SilentServer>();
+    QVERIFY(silent->ok());
     // Ten seconds unless set otherwise; a short bound keeps the test short.
     QCOMPARE(page_wait(), std::chrono::milliseconds(10000));
     const std::chrono::milliseconds bound(300);
@@ -557,8 +604,7 @@ class TesterTest : public QObject {
           during = start_window_size();
           files = scratch_files();
           records = tables::area("TEST").reccount();
-          std::string page = CZAGHTML + "<img src=\"http://127.0.0.1:" + std::to_string(port) +
-                             "/x.gif\">" + CHTMLEND;
+          std::string page = CZAGHTML + silent->picture() + CHTMLEND;
           // A wait that ignored its bound would end only when the window went.
           QTimer give_up;
           give_up.setSingleShot(true);
@@ -587,7 +633,7 @@ class TesterTest : public QObject {
     QVERIFY2(waited >= bound.count(), std::to_string(waited).c_str());
     QVERIFY(state != 4);
     QVERIFY(open_after);
-    ::close(silent);
+    silent.reset();
     QVERIFY(!ui::window_exists(kWin));
     QVERIFY(scratch_files().empty());
   }
@@ -785,6 +831,39 @@ class TesterTest : public QObject {
     });
     QCOMPARE(before, 0.0);
     QVERIFY2(after != 0, again.c_str());
+  }
+
+  // A question whose page never finishes loading (a picture that never comes) shows as
+  // far as it came once the wait gives up, and takes its answer.
+  void a_question_whose_page_never_finishes_loading_takes_its_answer() {
+    const SilentServer silent;
+    QVERIFY(silent.ok());
+    set_page_wait(std::chrono::milliseconds(300));
+    const std::string head = CZAGHTML;
+    Question q;
+    int state = -1;
+    bool accept = false;
+    double verdict = -1;
+    std::string text;
+    run_tester([&] {
+      q = pass()[2];
+      CZAGHTML += silent.picture();
+      click(kWin, "BQ" + q.shown);
+      CZAGHTML = head;
+      text = text_so_far();
+      accept = enabled("OtR");
+      for (std::size_t i = 0; i < q.pattern.size(); ++i)
+        if (q.pattern[i] == '1') click(kWin, "LOt" + std::to_string(i + 1));
+      state = ui::browser_ready_state(kWin, "Browser");
+      click(kWin, "OtR");
+      verdict = field(q.number, "TYPE_OTVET").num();
+    });
+    CZAGHTML = head;
+    set_page_wait(std::chrono::milliseconds(10000));
+    QVERIFY2(text.rfind("Вопрос " + std::to_string(q.number) + ": ", 0) == 0, text.c_str());
+    QVERIFY(accept);
+    QVERIFY(state != 4);  // still loading when the answer was given
+    QCOMPARE(verdict, 2.0);
   }
 
   void a_scratch_folder_that_takes_no_file_of_the_bank_says_which() {
