@@ -1,6 +1,7 @@
 // The hosted web-browser control.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/controls.h"
@@ -13,11 +14,16 @@ namespace ui {
 // "Navigate" (address) and "Write" (HTML).
 //
 // A page that goes blank with the engine's process that drew it is lost: it is loaded
-// again, a few times since it was asked for, and stays lost until such a load has ended.
+// again, up to kBrowserReloads times since it was asked for, and stays lost until such a
+// load has ended. When it goes once more after the last of them, on_lost runs, told why
+// in the user's words, and the page stays lost until the next navigation or document.
 struct BrowserSpec {
   std::string name;
   double row = 0, col = 0, width = 300, height = 200;
+  std::function<void(const std::string& why)> on_lost;
 };
+
+inline constexpr int kBrowserReloads = 3;
 
 void define_browser(const std::string& window, const BrowserSpec& spec);
 void browser_navigate(const std::string& window, const std::string& control,

@@ -142,6 +142,29 @@ class SilentServer {
   int port_ = 0;
 };
 
+// Notes every message box that opens, its title and text, and closes it with its first
+// button, unless hold, told the text, keeps it open (then something else closes it).
+class MessageBoxes {
+ public:
+  MessageBoxes() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+    timer_.start(5);
+  }
+  std::function<bool(const std::string& text)> hold;
+  std::vector<std::pair<std::string, std::string>> seen;
+
+ private:
+  void look() {
+    QWidget* box = ui::window_exists("WinMsg") ? ui::testing::window_widget("WinMsg") : nullptr;
+    if (!box || !box->isVisible() || box == last_) return;
+    last_ = box;
+    seen.push_back({caption("WinMsg", "LblWin"), caption("WinMsg", "lblMess")});
+    if (!hold || !hold(seen.back().second)) click("WinMsg", "But1");
+  }
+  QTimer timer_;
+  QPointer<QWidget> last_;
+};
+
 // The text of the page that the browser shows, as far as it came, once it shows a
 // question; what it shows at the end of the time otherwise. The engine hands over the
 // plain text of a page only once it has finished loading; the page's own script reads
@@ -166,6 +189,12 @@ std::string text_so_far(int timeout_ms = 10000) {
       },
       timeout_ms);
   return *text;
+}
+
+// Ends the engine's process that draws the browser's page; false when there is none.
+bool end_renderer(QWebEngineView* view) {
+  const qint64 renderer = view->page()->renderProcessPid();
+  return renderer > 0 && ::kill(pid_t(renderer), SIGKILL) == 0;
 }
 
 std::string page_title() {
@@ -864,6 +893,112 @@ class TesterTest : public QObject {
     QVERIFY(accept);
     QVERIFY(state != 4);  // still loading when the answer was given
     QCOMPARE(verdict, 2.0);
+  }
+
+  // The engine's process that draws the page ends again after each new load: after the
+  // last of them the trainee is told that the page cannot be shown and why, a question
+  // on it is open no more, and the next question opens and takes its answer. Also when
+  // the browser gives up while another box is open, which is closed first.
+  void a_page_the_browser_cannot_bring_back_is_said_so() {
+    const struct {
+      const char* name;
+      bool question;  // else the description page at the start of the pass
+      bool box_open;  // the last end comes while "Не выбран ответ" is open
+    } cases[] = {{"a question", true, false},
+                 {"a question, with a box open", true, true},
+                 {"the description page", false, false}};
+    // The lines after the first: what ended, and how, after the new loads.
+    const std::string reason =
+        "\r\nпроцесс браузера, показывавший страницу, остановлен сигналом 9 (" +
+        std::string(::strsignal(SIGKILL)) + ")\r\nпосле 3 повторных загрузок страницы.";
+    for (const auto& c : cases) {
+      Question q, next;
+      std::vector<std::pair<std::string, std::string>> seen;  // title, text
+      bool came_back = true, accept = true, button = false;
+      std::string note, hint;
+      double verdict = -1, next_verdict = -1;
+      run_tester([&] {
+        const std::vector<Question> questions = pass();
+        q = questions[3];
+        next = questions[4];
+        const std::string question = "Вопрос " + std::to_string(q.number) + ": ";
+        MessageBoxes boxes;
+        if (c.question) {
+          click(kWin, "BQ" + q.shown);
+          QCOMPARE(shown_page_text().rfind(question, 0), std::size_t(0));
+        } else {
+          QVERIFY(run_until([] { return page_title() == "Тест"; }, 10000));
+        }
+        auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+        QVERIFY(view);
+        // Three ends, each followed by the page loaded again.
+        for (int end = 1; end <= 3 && came_back; ++end) {
+          const qint64 renderer = view->page()->renderProcessPid();
+          QVERIFY(end_renderer(view));
+          QVERIFY(run_until([] { return ui::browser_page_lost(kWin, "Browser"); }, 10000));
+          came_back = run_until(
+              [&] {
+                const qint64 now = view->page()->renderProcessPid();
+                return !ui::browser_page_lost(kWin, "Browser") &&
+                       ui::browser_ready_state(kWin, "Browser") == 4 && now > 0 && now != renderer;
+              },
+              20000);
+          if (came_back && c.question) came_back = shown_page_text().rfind(question, 0) == 0;
+          if (!came_back) note = "the page did not come back after end " + std::to_string(end);
+        }
+        if (!boxes.seen.empty()) note = "a box before the last end: " + boxes.seen[0].second;
+        if (!note.empty()) return;
+        // The fourth.
+        if (c.box_open) {
+          // Closed once the browser has given up on the page, while its word waits.
+          boxes.hold = [view](const std::string& text) {
+            if (text != "Не выбран ответ" || !end_renderer(view)) return false;
+            auto* poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, [poll] {
+              if (ui::window_exists(kWin) && !ui::browser_page_lost(kWin, "Browser")) return;
+              poll->stop();
+              poll->deleteLater();
+              // After what the browser queued when it lost the page.
+              QMetaObject::invokeMethod(
+                  qApp, [] { click("WinMsg", "But1"); }, Qt::QueuedConnection);
+            });
+            poll->start(5);
+            return true;
+          };
+          click(kWin, "OtR");
+        } else {
+          QVERIFY(end_renderer(view));
+        }
+        run_until([&] { return boxes.seen.size() == (c.box_open ? 2u : 1u); }, 20000);
+        seen = boxes.seen;
+        accept = enabled("OtR");
+        hint = caption(kWin, "lblNQ");
+        verdict = field(q.number, "TYPE_OTVET").num();
+        button = enabled("BQ" + q.shown);
+        // Another question.
+        answer(next, true);
+        if (shown_page_text().rfind("Вопрос " + std::to_string(next.number) + ": ", 0) != 0)
+          note = "the next question is not shown";
+        click(kWin, "OtR");
+        next_verdict = field(next.number, "TYPE_OTVET").num();
+      });
+      QVERIFY2(came_back && note.empty(), (c.name + (": " + note)).c_str());
+      QVERIFY2(!seen.empty(), (c.name + std::string(": no word of the page")).c_str());
+      if (c.box_open) QCOMPARE(seen.front().second, std::string("Не выбран ответ"));
+      QCOMPARE(seen.size(), std::size_t(c.box_open ? 2 : 1));
+      QCOMPARE(seen.back().first, std::string("Экспресс - тестирование"));
+      if (c.question)
+        QCOMPARE(seen.back().second, "Вопрос " + q.shown + " не может быть показан:" + reason +
+                                         "\r\nВыберите этот или другой вопрос либо закройте окно "
+                                         "тестирования.");
+      else
+        QCOMPARE(seen.back().second, "Страница не может быть показана:" + reason);
+      QVERIFY2(!accept, c.name);
+      QCOMPARE(hint, std::string());
+      QCOMPARE(verdict, 0.0);
+      QVERIFY2(button, c.name);  // it may be opened again
+      QCOMPARE(next_verdict, 2.0);
+    }
   }
 
   void a_scratch_folder_that_takes_no_file_of_the_bank_says_which() {
