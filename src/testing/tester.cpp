@@ -61,6 +61,35 @@ void image(const std::string& name, double row, double col, double w, double h) 
   ui::define_image(kWin, i);
 }
 
+// Counts the openings of questions and the accepted answers: an opening that a later one
+// overtook while it let pending messages run leaves the window to that one.
+int g_openings = 0;
+
+// The number of the question whose page the browser shows, or is loading; empty for none.
+std::string g_question_shown;
+
+// The browser could not bring back the page it lost with the process that drew it. A
+// question on it is no longer open: it takes no answer, and another, or the same one
+// again, may be opened.
+void page_not_shown(const std::string& why) {
+  // The box is the only one on screen: one open already goes first.
+  while (ui::window_exists("WinMsg")) ui::drain_message_queue_waiting(20);
+  if (!ui::window_exists(kWin)) return;
+  const std::string after =
+      "\r\nпосле " + std::to_string(ui::kBrowserReloads) + " повторных загрузок страницы.";
+  if (g_question_shown.empty()) {
+    MSG2(kCaption, "Страница не может быть показана:\r\n" + why + after);
+    return;
+  }
+  const std::string shown = g_question_shown;
+  g_question_shown.clear();
+  ++g_openings;  // an opening that waits for this page gives up and enables nothing
+  ui::set_property(kWin, "OtR", "Enabled", false);
+  ui::set_property(kWin, "lblNQ", "Caption", "");
+  MSG2(kCaption, "Вопрос " + shown + " не может быть показан:\r\n" + why + after +
+                     "\r\nВыберите этот или другой вопрос либо закройте окно тестирования.");
+}
+
 void define_testing_window() {
   ui::WindowSpec win;
   win.name = kWin;
@@ -72,7 +101,12 @@ void define_testing_window() {
   ui::define_window(win);
   SETWINTOP(kWin, CNAMEAPP + "  Экспресс-тестирование", true, true);
 
-  ui::define_browser(kWin, {.name = "Browser", .row = 40, .col = 10, .width = 780, .height = 390});
+  ui::define_browser(kWin, {.name = "Browser",
+                            .row = 40,
+                            .col = 10,
+                            .width = 780,
+                            .height = 390,
+                            .on_lost = [](const std::string& why) { page_not_shown(why); }});
   image("Que", 430, 10, 780, 15);
   LBLBOX("lblBr", 39, 9, 445, 790, 1, {kFrameGrey, kFrameGrey});
   for (int i = 1; i <= kQuestionButtons; ++i) {
@@ -166,10 +200,6 @@ int field_number(const char* name) {
   return int(tables::field_get(name).num());
 }
 
-// Counts the openings of questions and the accepted answers: an opening that a later one
-// overtook while it let pending messages run leaves the window to that one.
-int g_openings = 0;
-
 // The options marked until now, their flags already cleared, so that nothing that runs
 // while their labels are repainted finds them set.
 std::vector<int> clear_option_flags() {
@@ -240,6 +270,7 @@ void TESTER() {
   CZAGHTML.clear();
   TEXTTEST.clear();
   TEXTQUE.clear();
+  g_question_shown.clear();
   ABUTOT.assign(kFlags, "0");
   AKOLOTV = {0, 0, 0};
   NTMR1 = 0;
@@ -272,6 +303,7 @@ void STARTTEST() {
     tables::field_put("TYPE_OTVET", 0);
   }
   KOLQUETEST = 20;
+  g_question_shown.clear();
   for (int number : draw_out_of_pass())
     if (tables::locate(
             [number](const tables::Table& t) { return int(t.get("Q_NUM").num()) == number; }))
@@ -299,6 +331,7 @@ void CLICKBIL(const std::string& caption) {
     return;
   const int mine = ++g_openings;
   const std::string number = whole(tables::field_get("Q_NUM").num());
+  const std::string shown = base::trim(tables::field_get("SHOW_Q").text());
   // Until this question's page shows, nothing may be accepted, nor may options marked
   // for another question count for it.
   ui::set_property(kWin, "OtR", "Enabled", false);
@@ -307,6 +340,7 @@ void CLICKBIL(const std::string& caption) {
   TEXTQUE = EXTRTAGHTML("[QUE" + number + "]", TEXTTEST);
   ui::set_property(kWin, "lblNQ", "Caption", "Ваш ответ на вопрос");
   std::string page = CZAGHTML + TEXTQUE + CHTMLEND;
+  g_question_shown = shown;
   SHOWHTML(&page);
   if (ui::window_exists(kWin) && mine == g_openings) ui::set_property(kWin, "OtR", "Enabled", true);
 }
@@ -348,8 +382,8 @@ void RESETBUTOT() {
 void OTREADY() {
   ui::CallFrame frame("OTREADY");
   // A question that is not on the page (loading again after the browser lost it) takes
-  // no answer.
-  if (ui::browser_ready_state(kWin, OBROWSER) != 4) return;
+  // no answer; one still loading shows as far as it came, and takes it.
+  if (ui::browser_page_lost(kWin, OBROWSER)) return;
   tables::select("TEST");
   if (tables::eof()) return;
   std::string pattern = base::upper(base::trim(tables::field_get("A_TRUE").text()));
@@ -364,6 +398,7 @@ void OTREADY() {
   // The question is answered: while pending messages run below, nothing may accept it
   // again, nor take its options for another question.
   ++g_openings;
+  g_question_shown.clear();
   ui::set_property(kWin, "OtR", "Enabled", false);
   const std::vector<int> marked = clear_option_flags();
   std::string shown = base::trim(tables::field_get("SHOW_Q").text());

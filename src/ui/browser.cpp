@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
@@ -101,15 +103,37 @@ QUrl address_of(const std::string& address) {
   return QUrl::fromLocalFile(qs(address));
 }
 
+std::string signal_text(int signal) {
+  const char* name = ::strsignal(signal);
+  return std::to_string(signal) + (name ? std::string(" (") + name + ")" : std::string());
+}
+
+// Why a page went, in the user's words.
+std::string render_end_text(const RenderEnd& end) {
+  const std::string process = "процесс браузера, показывавший страницу, ";
+  switch (end.kind) {
+    case RenderEnd::Kind::normal:
+      return process + "завершился";
+    case RenderEnd::Kind::abnormal:
+      return process + "завершился с кодом выхода " + std::to_string(end.code);
+    case RenderEnd::Kind::crashed:
+      return process + "завершился аварийно по сигналу " + signal_text(end.code);
+    case RenderEnd::Kind::killed:
+      return process + "остановлен сигналом " + signal_text(end.code);
+  }
+  return process + "завершился";
+}
+
 class Browser : public Control {
  public:
-  Browser(Window* w, const BrowserSpec& spec) : Control(w, spec.name), view_(web_view_maker()(w)) {
+  Browser(Window* w, const BrowserSpec& spec)
+      : Control(w, spec.name), view_(web_view_maker()(w)), on_lost_(spec.on_lost) {
     row = spec.row;
     col = spec.col;
     width = spec.width;
     height = spec.height;
     view_->on_load_ended([this](const QUrl& url) { load_ended(url); });
-    view_->on_render_ended([this] { render_ended(); });
+    view_->on_render_ended([this](const RenderEnd& end) { render_ended(end); });
   }
   // The view outlives this object by a little (the window deletes its child widgets
   // after its controls), so it must not report to it any more.
@@ -125,11 +149,14 @@ class Browser : public Control {
     pending_ = url;
     ready_ = kLoading;
     reloads_ = 0;
+    lost_ = reloading_ = false;
+    ++loads_;
     view_->load(url);
   }
   void navigate(const std::string& address) { load(address_of(address), address); }
   void write(const std::string& html) { load(html_address(html), location_); }
   int ready() const { return ready_; }
+  bool lost() const { return lost_; }
 
   Value call(const std::string& method, const Array& args) override {
     std::string m = key_of(method);
@@ -155,24 +182,48 @@ class Browser : public Control {
     if (url != pending_ &&
         url.toString(QUrl::FullyEncoded) != pending_.toString(QUrl::FullyEncoded))
       return;  // an earlier load that the latest one replaced
+    // What ends before the lost page is loaded again is what was left of the old load.
+    if (lost_ && !reloading_) return;
+    lost_ = reloading_ = false;
     ready_ = kComplete;
   }
-  // The page went blank with the process that drew it: it is loaded again, and until it
-  // shows the browser is not ready, so nothing is taken for a page no longer seen. A
-  // page that ends its process each time it loads is not loaded for ever.
-  void render_ended() {
+  // The page went blank with the process that drew it: until it is loaded again and has
+  // come, nothing is taken for a page no longer seen. The new load starts once the
+  // engine's report has returned, not inside it.
+  void render_ended(const RenderEnd& end) {
     ready_ = kLoading;
-    if (pending_.isEmpty() || reloads_ >= kMostReloads) return;
-    ++reloads_;
-    view_->load(pending_);
+    lost_ = true;
+    reloading_ = false;
+    last_end_ = end;
+    QMetaObject::invokeMethod(
+        &later_, [this, load = loads_] { bring_back(load); }, Qt::QueuedConnection);
+  }
+  // A page that ends its process each time it loads is not loaded for ever: after the
+  // last new load the window is told, and may go on without it.
+  void bring_back(int load) {
+    if (load != loads_ || !lost_ || reloading_ || pending_.isEmpty()) return;
+    if (reloads_ < kBrowserReloads) {
+      ++reloads_;
+      reloading_ = true;
+      view_->load(pending_);
+      return;
+    }
+    if (!on_lost_) return;
+    // The action may release the window, and this browser with it.
+    const std::string window = window_->name(), control = name_;
+    run_action(window, control, [told = on_lost_, why = render_end_text(last_end_)] { told(why); });
   }
 
-  static constexpr int kMostReloads = 3;
   WebView* view_;
+  std::function<void(const std::string&)> on_lost_;
   QUrl pending_;
   std::string location_;
   int ready_ = 0;
+  int loads_ = 0;    // pages asked for
   int reloads_ = 0;  // since the page was last asked for
+  bool lost_ = false, reloading_ = false;
+  RenderEnd last_end_;
+  QObject later_;  // what runs after the engine's report goes with this browser
 };
 
 const Properties& Browser::properties() const {
@@ -182,6 +233,7 @@ const Properties& Browser::properties() const {
     auto self = [](const Control& c) -> const Browser& { return static_cast<const Browser&>(c); };
     t.add("ReadyState", [=](const Control& c) { return Value(self(c).ready()); });
     t.add("Busy", [=](const Control& c) { return Value(self(c).ready() != kComplete); });
+    t.add("Lost", [=](const Control& c) { return Value(self(c).lost()); });
     t.add("LocationURL", [=](const Control& c) { return Value(self(c).location_); });
     return t;
   }();
@@ -220,6 +272,10 @@ void browser_write_document(const std::string& window, const std::string& contro
 
 int browser_ready_state(const std::string& window, const std::string& control) {
   return browser(window, control).ready();
+}
+
+bool browser_page_lost(const std::string& window, const std::string& control) {
+  return browser(window, control).lost();
 }
 
 void drain_message_queue_waiting(int max_ms) {

@@ -75,8 +75,18 @@ class AppFilter : public QObject {
   }
 
  private:
+  // The widget that a key comes to; none when it comes to something else. Found without a
+  // call on the receiver: keys typed into a page go on to the browser engine's own items,
+  // which are built without run-time type data, and the undefined-behaviour checker stops
+  // at any call on them.
+  static QWidget* widget_receiving(const QObject* obj) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (static_cast<const QObject*>(w) == obj) return w;
+    return nullptr;
+  }
+
   bool key(QObject* obj, QKeyEvent* e) {
-    auto* widget = qobject_cast<QWidget*>(obj);
+    QWidget* widget = widget_receiving(obj);
     Window* w = top_window_of(widget);
     if (!w || w->released) return false;
     if (QWidget* active = active_top_level(); active && top_window_of(active) != w) return false;

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace ui::detail {
 
+// How the engine's process that drew a page ended.
+struct RenderEnd {
+  enum class Kind { normal, abnormal, crashed, killed } kind = Kind::normal;
+  int code = 0;  // the exit code, or the signal's number for a crash or a kill
+};
+
 class WebView {
  public:
   virtual ~WebView() = default;
@@ -19,8 +25,8 @@ class WebView {
   // Told the address of every load that ends, finished or failed; empty: no one is.
   virtual void on_load_ended(std::function<void(const QUrl&)> told) = 0;
   // Told when the engine's process that draws the page has ended, which leaves the view
-  // blank; empty: no one is.
-  virtual void on_render_ended(std::function<void()> told) = 0;
+  // blank, and how; empty: no one is.
+  virtual void on_render_ended(std::function<void(const RenderEnd&)> told) = 0;
 };
 
 }  // namespace ui::detail

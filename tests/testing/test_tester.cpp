@@ -112,6 +112,91 @@ bool red(QColor c) {
   return c.red() > 150 && c.green() < 80 && c.blue() < 80;
 }
 
+// A listening socket on the loopback that never answers: a page with a picture from it
+// never finishes loading.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+        ::listen(fd_, 16) == 0 && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+      port_ = ntohs(addr.sin_port);
+  }
+  ~SilentServer() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  bool ok() const { return port_ > 0; }
+  std::string picture() const {
+    return "<img src=\"http://127.0.0.1:" + std::to_string(port_) + "/x.gif\">";
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// Notes every message box that opens, its title and text, and closes it with its first
+// button, unless hold, told the text, keeps it open (then something else closes it).
+class MessageBoxes {
+ public:
+  MessageBoxes() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+    timer_.start(5);
+  }
+  std::function<bool(const std::string& text)> hold;
+  std::vector<std::pair<std::string, std::string>> seen;
+
+ private:
+  void look() {
+    QWidget* box = ui::window_exists("WinMsg") ? ui::testing::window_widget("WinMsg") : nullptr;
+    if (!box || !box->isVisible() || box == last_) return;
+    last_ = box;
+    seen.push_back({caption("WinMsg", "LblWin"), caption("WinMsg", "lblMess")});
+    if (!hold || !hold(seen.back().second)) click("WinMsg", "But1");
+  }
+  QTimer timer_;
+  QPointer<QWidget> last_;
+};
+
+// The text of the page that the browser shows, as far as it came, once it shows a
+// question; what it shows at the end of the time otherwise. The engine hands over the
+// plain text of a page only once it has finished loading; the page's own script reads
+// it at any time, and is asked again until a question comes.
+std::string text_so_far(int timeout_ms = 10000) {
+  auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+  if (!view) return {};
+  auto text = std::make_shared<std::string>();
+  auto asked = std::make_shared<bool>(false);
+  run_until(
+      [&] {
+        if (text->rfind("Вопрос ", 0) == 0) return true;
+        if (!*asked) {
+          *asked = true;
+          view->page()->runJavaScript("document.body ? document.body.innerText : ''",
+                                      [text, asked](const QVariant& v) {
+                                        *text = v.toString().toStdString();
+                                        *asked = false;
+                                      });
+        }
+        return false;
+      },
+      timeout_ms);
+  return *text;
+}
+
+// Ends the engine's process that draws the browser's page; false when there is none.
+bool end_renderer(QWebEngineView* view) {
+  const qint64 renderer = view->page()->renderProcessPid();
+  return renderer > 0 && ::kill(pid_t(renderer), SIGKILL) == 0;
+}
+
 std::string page_title() {
   auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
   return view ? view->title().toStdString() : std::string();
@@ -535,17 +620,8 @@ class TesterTest : public QObject {
     qint64 waited = 0;
     int state = 0;
     bool open_after = false;
-    // A listening socket that never answers: a page with a picture from it never
-    // finishes loading.
-    int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    QVERIFY(silent >= 0 && ::bind(silent, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
-            ::listen(silent, 16) == 0 &&
-            ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
-    const int port = ntohs(addr.sin_port);
+    auto silent = std::make_unique<SilentServer>();
+    QVERIFY(silent->ok());
     // Ten seconds unless set otherwise; a short bound keeps the test short.
     QCOMPARE(page_wait(), std::chrono::milliseconds(10000));
     const std::chrono::milliseconds bound(300);
@@ -557,8 +633,7 @@ class TesterTest : public QObject {
           during = start_window_size();
           files = scratch_files();
           records = tables::area("TEST").reccount();
-          std::string page = CZAGHTML + "<img src=\"http://127.0.0.1:" + std::to_string(port) +
-                             "/x.gif\">" + CHTMLEND;
+          std::string page = CZAGHTML + silent->picture() + CHTMLEND;
           // A wait that ignored its bound would end only when the window went.
           QTimer give_up;
           give_up.setSingleShot(true);
@@ -587,7 +662,7 @@ class TesterTest : public QObject {
     QVERIFY2(waited >= bound.count(), std::to_string(waited).c_str());
     QVERIFY(state != 4);
     QVERIFY(open_after);
-    ::close(silent);
+    silent.reset();
     QVERIFY(!ui::window_exists(kWin));
     QVERIFY(scratch_files().empty());
   }
@@ -785,6 +860,145 @@ class TesterTest : public QObject {
     });
     QCOMPARE(before, 0.0);
     QVERIFY2(after != 0, again.c_str());
+  }
+
+  // A question whose page never finishes loading (a picture that never comes) shows as
+  // far as it came once the wait gives up, and takes its answer.
+  void a_question_whose_page_never_finishes_loading_takes_its_answer() {
+    const SilentServer silent;
+    QVERIFY(silent.ok());
+    set_page_wait(std::chrono::milliseconds(300));
+    const std::string head = CZAGHTML;
+    Question q;
+    int state = -1;
+    bool accept = false;
+    double verdict = -1;
+    std::string text;
+    run_tester([&] {
+      q = pass()[2];
+      CZAGHTML += silent.picture();
+      click(kWin, "BQ" + q.shown);
+      CZAGHTML = head;
+      text = text_so_far();
+      accept = enabled("OtR");
+      for (std::size_t i = 0; i < q.pattern.size(); ++i)
+        if (q.pattern[i] == '1') click(kWin, "LOt" + std::to_string(i + 1));
+      state = ui::browser_ready_state(kWin, "Browser");
+      click(kWin, "OtR");
+      verdict = field(q.number, "TYPE_OTVET").num();
+    });
+    CZAGHTML = head;
+    set_page_wait(std::chrono::milliseconds(10000));
+    QVERIFY2(text.rfind("Вопрос " + std::to_string(q.number) + ": ", 0) == 0, text.c_str());
+    QVERIFY(accept);
+    QVERIFY(state != 4);  // still loading when the answer was given
+    QCOMPARE(verdict, 2.0);
+  }
+
+  // The engine's process that draws the page ends again after each new load: after the
+  // last of them the trainee is told that the page cannot be shown and why, a question
+  // on it is open no more, and the next question opens and takes its answer. Also when
+  // the browser gives up while another box is open, which is closed first.
+  void a_page_the_browser_cannot_bring_back_is_said_so() {
+    const struct {
+      const char* name;
+      bool question;  // else the description page at the start of the pass
+      bool box_open;  // the last end comes while "Не выбран ответ" is open
+    } cases[] = {{"a question", true, false},
+                 {"a question, with a box open", true, true},
+                 {"the description page", false, false}};
+    // The lines after the first: what ended, and how, after the new loads.
+    const std::string reason =
+        "\r\nпроцесс браузера, показывавший страницу, остановлен сигналом 9 (" +
+        std::string(::strsignal(SIGKILL)) + ")\r\nпосле 3 повторных загрузок страницы.";
+    for (const auto& c : cases) {
+      Question q, next;
+      std::vector<std::pair<std::string, std::string>> seen;  // title, text
+      bool came_back = true, accept = true, button = false;
+      std::string note, hint;
+      double verdict = -1, next_verdict = -1;
+      run_tester([&] {
+        const std::vector<Question> questions = pass();
+        q = questions[3];
+        next = questions[4];
+        const std::string question = "Вопрос " + std::to_string(q.number) + ": ";
+        MessageBoxes boxes;
+        if (c.question) {
+          click(kWin, "BQ" + q.shown);
+          QCOMPARE(shown_page_text().rfind(question, 0), std::size_t(0));
+        } else {
+          QVERIFY(run_until([] { return page_title() == "Тест"; }, 10000));
+        }
+        auto* view = qobject_cast<QWebEngineView*>(ui::testing::control_widget(kWin, "Browser"));
+        QVERIFY(view);
+        // Three ends, each followed by the page loaded again.
+        for (int end = 1; end <= 3 && came_back; ++end) {
+          const qint64 renderer = view->page()->renderProcessPid();
+          QVERIFY(end_renderer(view));
+          QVERIFY(run_until([] { return ui::browser_page_lost(kWin, "Browser"); }, 10000));
+          came_back = run_until(
+              [&] {
+                const qint64 now = view->page()->renderProcessPid();
+                return !ui::browser_page_lost(kWin, "Browser") &&
+                       ui::browser_ready_state(kWin, "Browser") == 4 && now > 0 && now != renderer;
+              },
+              20000);
+          if (came_back && c.question) came_back = shown_page_text().rfind(question, 0) == 0;
+          if (!came_back) note = "the page did not come back after end " + std::to_string(end);
+        }
+        if (!boxes.seen.empty()) note = "a box before the last end: " + boxes.seen[0].second;
+        if (!note.empty()) return;
+        // The fourth.
+        if (c.box_open) {
+          // Closed once the browser has given up on the page, while its word waits.
+          boxes.hold = [view](const std::string& text) {
+            if (text != "Не выбран ответ" || !end_renderer(view)) return false;
+            auto* poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, [poll] {
+              if (ui::window_exists(kWin) && !ui::browser_page_lost(kWin, "Browser")) return;
+              poll->stop();
+              poll->deleteLater();
+              // After what the browser queued when it lost the page.
+              QMetaObject::invokeMethod(
+                  qApp, [] { click("WinMsg", "But1"); }, Qt::QueuedConnection);
+            });
+            poll->start(5);
+            return true;
+          };
+          click(kWin, "OtR");
+        } else {
+          QVERIFY(end_renderer(view));
+        }
+        run_until([&] { return boxes.seen.size() == (c.box_open ? 2u : 1u); }, 20000);
+        seen = boxes.seen;
+        accept = enabled("OtR");
+        hint = caption(kWin, "lblNQ");
+        verdict = field(q.number, "TYPE_OTVET").num();
+        button = enabled("BQ" + q.shown);
+        // Another question.
+        answer(next, true);
+        if (shown_page_text().rfind("Вопрос " + std::to_string(next.number) + ": ", 0) != 0)
+          note = "the next question is not shown";
+        click(kWin, "OtR");
+        next_verdict = field(next.number, "TYPE_OTVET").num();
+      });
+      QVERIFY2(came_back && note.empty(), (c.name + (": " + note)).c_str());
+      QVERIFY2(!seen.empty(), (c.name + std::string(": no word of the page")).c_str());
+      if (c.box_open) QCOMPARE(seen.front().second, std::string("Не выбран ответ"));
+      QCOMPARE(seen.size(), std::size_t(c.box_open ? 2 : 1));
+      QCOMPARE(seen.back().first, std::string("Экспресс - тестирование"));
+      if (c.question)
+        QCOMPARE(seen.back().second, "Вопрос " + q.shown + " не может быть показан:" + reason +
+                                         "\r\nВыберите этот или другой вопрос либо закройте окно "
+                                         "тестирования.");
+      else
+        QCOMPARE(seen.back().second, "Страница не может быть показана:" + reason);
+      QVERIFY2(!accept, c.name);
+      QCOMPARE(hint, std::string());
+      QCOMPARE(verdict, 0.0);
+      QVERIFY2(button, c.name);  // it may be opened again
+      QCOMPARE(next_verdict, 2.0);
+    }
   }
 
   void a_scratch_folder_that_takes_no_file_of_the_bank_says_which() {

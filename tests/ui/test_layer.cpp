@@ -17,6 +17,10 @@
 #include "ui/system.h"
 #include "ui/testing.h"
 
+// An object of a class without run-time type data, owned by the parent; it counts the
+// keys that come to it (no_type_data.cpp).
+QObject* object_without_type_data(QObject* parent, int* keys);
+
 namespace {
 
 const char* kWin = "WinLayer";
@@ -447,6 +451,20 @@ class LayerTest : public QObject {
     QTest::keyClick(ui::testing::window_widget("WinPlain"), Qt::Key_F4, Qt::AltModifier);
     QVERIFY(released);
     QVERIFY(!ui::window_exists("WinPlain"));
+  }
+
+  // Keys typed into a page go on to the browser engine's own items, built without
+  // run-time type data: they pass the hot keys by and reach the item.
+  void a_key_to_an_object_without_type_data_reaches_it() {
+    int own = 0, keys = 0;
+    ui::define_hot_key(kWin, "Alt+F4", [&] { ++own; });
+    ui::show_window_without_waiting(kWin);
+    QObject owner;
+    QObject* item = object_without_type_data(&owner, &keys);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendEvent(item, &press);
+    QCOMPARE(keys, 1);
+    QCOMPARE(own, 0);
   }
 
   void sunken_labels_have_the_client_edge_data() {
