@@ -85,7 +85,9 @@ std::size_t longest_file_name(const std::string& folder);
 // takes its place only when complete, so a reader never meets half of them and a failed
 // write leaves what stood there before. The file gets the mode given, or without one the
 // mode of a newly created file (0666 less the umask), whatever mode an earlier file had.
-// False, with the system's reason in why, when it cannot be written whole.
+// A link keeps its place and its file is written; a device or a pipe is written into,
+// never replaced. False when it cannot be written whole, with why naming the file and
+// the system's reason ("не удаётся создать ..." or "не удаётся записать ...").
 bool write_whole_file(const std::string& path, std::string_view bytes,
                       std::optional<unsigned> mode = std::nullopt, std::string* why = nullptr);
 
