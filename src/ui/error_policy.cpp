@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 
+#include "base/files.h"
 #include "ui/internal.h"
 #include "ui/system.h"
 #include "ui/testing.h"
@@ -29,14 +30,8 @@ bool g_failing = false;
 bool g_error_fails_test = false;
 char g_error_log[4096] = "error.log";
 
-void write_all(int fd, const char* s) {
-  size_t n = std::strlen(s);
-  while (n > 0) {
-    ssize_t k = ::write(fd, s, n);
-    if (k <= 0) return;
-    s += k;
-    n -= size_t(k);
-  }
+void write_text(int fd, const char* s) {
+  base::write_all(fd, s, std::strlen(s));
 }
 
 // The signals the report is made for, with their names fixed here: the handler may call
@@ -73,15 +68,15 @@ void fatal_signal(int sig) {
       num[i--] = char('0' + v % 10);
       v /= 10;
     } while (v && i > 0);
-    write_all(fd, "Orvex: internal error, signal ");
-    write_all(fd, num + i + 1);
-    write_all(fd, " (");
-    write_all(fd, signal_name(sig));
-    write_all(fd, ")\n");
+    write_text(fd, "Orvex: internal error, signal ");
+    write_text(fd, num + i + 1);
+    write_text(fd, " (");
+    write_text(fd, signal_name(sig));
+    write_text(fd, ")\n");
     for (const char* f : g_frames) {
-      write_all(fd, "  in ");
-      write_all(fd, f);
-      write_all(fd, "\n");
+      write_text(fd, "  in ");
+      write_text(fd, f);
+      write_text(fd, "\n");
     }
     ::close(fd);
   }
