@@ -8,12 +8,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -24,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "../qtest_text.h"
 #include "../test_util.h"
@@ -37,6 +40,12 @@ using namespace shell;
 using namespace app;
 
 namespace fs = std::filesystem;
+
+// The ASan allocator's hooks, where the test runs under it: they see every allocation.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*,
+                                                                           std::size_t),
+                                                         void (*on_free)(const volatile void*))
+    __attribute__((weak));
 
 namespace {
 
@@ -545,6 +554,71 @@ TEST(Guard, FatalSignalAppendsToErrorLogAndEndsWithOne) {
     std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_EQ(text.rfind("earlier report\n", 0), 0u);
     EXPECT_NE(text.find("Orvex: internal error, signal 11 (SIGSEGV)\n"), std::string::npos) << text;
+  }
+}
+
+// Set by a thread just before its fatal signal: an allocation on it from then on is one
+// in the handler, which would hang were the signal met inside the allocator.
+std::atomic<pthread_t> g_signalled_thread{};
+std::atomic<bool> g_signalled{false};
+
+__attribute__((no_sanitize("address"))) void fail_on_allocation_in_handler(const volatile void*,
+                                                                           std::size_t) {
+  if (!g_signalled || !::pthread_equal(::pthread_self(), g_signalled_thread)) return;
+  static const char text[] = "the report allocated\n";
+  (void)!::write(2, text, sizeof text - 1);
+  _exit(3);
+}
+
+// Each call keeps a page of the stack for itself, so that the calls soon run out of it.
+int deeper(volatile char* above) {
+  volatile char page[4096];
+  page[0] = char(above ? above[0] + 1 : 1);
+  if (page[0] == 0 && above == nullptr) return 0;
+  return deeper(page) + page[0];
+}
+
+TEST(Guard, FatalSignalIsReportedFromAnOverflowedStackAndFromAThreadWithoutFrames) {
+  struct Case {
+    const char* what;
+    std::function<void()> crash;
+    std::string frames;  // the chain of calls the report names
+  } cases[] = {
+      {"a stack overflow",
+       [] {
+         struct rlimit stack {};
+         ::getrlimit(RLIMIT_STACK, &stack);
+         stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, 8 << 20);
+         ::setrlimit(RLIMIT_STACK, &stack);
+         std::fprintf(stderr, "%d\n", deeper(nullptr));
+       },
+       "  in MAIN\n"},
+      {"a thread that never pushed a frame",
+       [] {
+         if (__sanitizer_install_malloc_and_free_hooks)
+           CHILD_CHECK(__sanitizer_install_malloc_and_free_hooks(fail_on_allocation_in_handler,
+                                                                 [](const volatile void*) {}));
+         std::thread([] {
+           g_signalled_thread = ::pthread_self();
+           g_signalled = true;
+           std::raise(SIGSEGV);
+         }).join();
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("fatal-stack");
+    // A handler that hangs ends by the alarm, a failure too.
+    EXPECT_EXIT(run_program(site,
+                            [&c] {
+                              ::alarm(30);
+                              c.crash();
+                            }),
+                ::testing::ExitedWithCode(1), "");
+    std::ifstream log(site.app / "error.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(text, "Orvex: internal error, signal 11 (SIGSEGV)\n" + c.frames);
   }
 }
 
