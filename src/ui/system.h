@@ -49,10 +49,11 @@ void warning_beep();
 // (relative to the current folder) with its program; anything else as a web address.
 void shell_open(const std::string& document);
 // Opens a local document (relative to the current folder) with the desktop's handler for
-// its type (xdg-open, when xdg-mime names one), else with the first of the viewers that
-// starts. When it cannot be shown, not_shown is told why (in Russian, for the user; it
-// may hold a line break): at once, or, when the program started on it fails soon after,
-// as an action of the window that asked.
+// its type (xdg-open, when xdg-mime names one), and when that fails at once with each of
+// the viewers in turn. When none shows it, not_shown is told why (in Russian, for the
+// user; it may hold line breaks), naming each program tried with its exit code and the
+// first line of its error output: at once, or, when the programs started on it failed
+// soon after, as an action of the window that asked.
 void open_document(const std::string& path, const std::string& mime_type,
                    const std::vector<std::string>& viewers,
                    std::function<void(const std::string&)> not_shown);

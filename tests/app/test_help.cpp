@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -156,12 +157,23 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
   const std::string xchm = find_program("xchm");
   ASSERT_FALSE(xchm.empty()) << "xchm (Debian package xchm) is missing";
   fs::create_symlink(xchm, root / "bin" / "xchm");
+  // A desktop whose opener fails at once (no program for the type after all, a broken
+  // opener): the viewer installed with the program opens it instead.
+  const fs::path broken = root / "broken-opener";
+  fs::create_directories(broken);
+  fs::create_symlink(xchm, broken / "xchm");
+  std::ofstream(broken / "xdg-mime") << "#!/bin/sh\necho xchm.desktop\n";
+  std::ofstream(broken / "xdg-open") << "#!/bin/sh\necho 'xdg-open: no method available' >&2\n"
+                                        "exit 4\n";
+  for (const char* script : {"xdg-mime", "xdg-open"})
+    fs::permissions(broken / script, fs::perms::owner_all);
   const char* path = std::getenv("PATH");
   struct Case {
     const char* what;
     std::string path;
   } cases[] = {{"the desktop's opener", path ? path : ""},
-               {"no opener, the viewer alone", (root / "bin").string()}};
+               {"no opener, the viewer alone", (root / "bin").string()},
+               {"an opener that fails at once, then the viewer", broken.string()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Child program({(root / "app" / "orvex").string()},

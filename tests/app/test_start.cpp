@@ -339,6 +339,13 @@ TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
        "[^]]*/Orvex.chm \\(код выхода 1\\)"},
       {"a viewer that fails", true, nullptr, "xchm не открыл [^]]*/Orvex.chm \\(код выхода 2\\)",
        "exit 2"},
+      // Each program tried is named, with the first line it wrote on its error output.
+      {"an opener and a viewer that fail", true,
+       "echo 'xdg-open: no method available' >&2; echo second line >&2; exit 4",
+       "программа рабочего стола для файлов application/vnd.ms-htmlhelp не открыла "
+       "[^]]*/Orvex.chm \\(код выхода 4: xdg-open: no method available\\)\r\n"
+       "xchm не открыл [^]]*/Orvex.chm \\(код выхода 2: Cannot open display\\)",
+       "echo 'Cannot open display' >&2; exit 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
