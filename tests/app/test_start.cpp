@@ -12,11 +12,13 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -50,32 +52,52 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const
 namespace {
 
 // A program folder and a temporary folder of the test's own. The temporary folder is the
-// process' TMPDIR and XDG_RUNTIME_DIR while the site lasts; then they are as they were,
-// and the site is removed.
+// process' TMPDIR and XDG_RUNTIME_DIR while the site lasts, and the instance lock's
+// folders are looked for in the site as in "/" (the user's own under /tmp is then
+// locks); then they are as they were, and the site is removed.
 struct Site {
   testutil::ProcessFolder folder;
-  fs::path root, app, tmp, scratch;
+  fs::path root, app, tmp, scratch, locks;
   std::optional<std::string> old_tmpdir = variable("TMPDIR"),
                              old_runtime = variable("XDG_RUNTIME_DIR");
+  std::string old_lock_root = lock_root();
   explicit Site(const std::string& name) : folder("orvex-start-" + name) {
     root = folder.path();
     app = root / "app";
     tmp = root / "tmp";
     fs::create_directories(app);
     fs::create_directories(tmp);
-    // Private, as a session's runtime folder is: the instance lock goes there.
+    // Private, as a session's runtime folder is.
     fs::permissions(tmp, fs::perms::owner_all, fs::perm_options::replace);
     scratch = tmp / ("rdr-" + std::to_string(getuid()));
+    locks = tmp / ("orvex-" + std::to_string(getuid()));
     setenv("TMPDIR", tmp.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", tmp.c_str(), 1);
+    set_lock_root(root.string());
   }
   ~Site() {
     restore("TMPDIR", old_tmpdir);
     restore("XDG_RUNTIME_DIR", old_runtime);
+    set_lock_root(old_lock_root);
   }
   Site(const Site&) = delete;
   Site& operator=(const Site&) = delete;
   std::string exe() const { return (app / "orvex").string(); }
+
+  // Holds the instance lock of this site's program, as a start of it would; -1 when it
+  // cannot.
+  int hold_lock() const {
+    const fs::path lock = ui::testing::instance_lock_path(exe());
+    std::error_code ec;
+    fs::create_directories(lock.parent_path(), ec);
+    fs::permissions(lock.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ec);
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
 
   static std::optional<std::string> variable(const char* name) {
     const char* value = std::getenv(name);
@@ -86,6 +108,14 @@ struct Site {
       setenv(name, value->c_str(), 1);
     else
       unsetenv(name);
+  }
+  static std::string& lock_root() {
+    static std::string root;
+    return root;
+  }
+  static void set_lock_root(const std::string& root) {
+    lock_root() = root;
+    ui::testing::set_lock_root(root);
   }
 };
 
@@ -379,9 +409,8 @@ TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
 TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
   Site site("second");
   Site other("second-other");
-  int fd = ::open(ui::testing::instance_lock_path(site.exe()).c_str(), O_RDWR | O_CREAT, 0600);
+  const int fd = site.hold_lock();
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   EXPECT_EXIT(run_program(site,
                           [] {
                             auto* poll = new QTimer;
@@ -413,21 +442,22 @@ TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
 TEST(StartWindow, TheInstanceLockIsTheUsersWhateverTheTemporaryFolder) {
   Site site("lock-tmpdir");
   unsetenv("XDG_RUNTIME_DIR");
-  const fs::path folder = "/tmp/orvex-" + std::to_string(getuid());
-  const bool made_here = !fs::exists(folder);
+  // The user has no runtime folder: the lock goes to the user's own folder under /tmp,
+  // which the start makes; asking where the lock lies makes nothing.
   const fs::path lock = ui::testing::instance_lock_path(site.exe());
-  ASSERT_EQ(lock.parent_path(), folder);
+  ASSERT_EQ(lock.parent_path(), site.locks);
+  EXPECT_FALSE(fs::exists(site.locks));
+  EXPECT_EXIT(run_program(site, [] { click("TitbtnC"); }), ::testing::ExitedWithCode(0), "");
   const struct stat st = [&] {
     struct stat s {};
-    ::lstat(folder.c_str(), &s);
+    ::lstat(site.locks.c_str(), &s);
     return s;
   }();
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_uid, getuid());
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  const int fd = site.hold_lock();
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   // The same program started with another temporary folder still finds it running.
   const fs::path other = site.root / "other-tmp";
   fs::create_directories(other);
@@ -439,14 +469,69 @@ TEST(StartWindow, TheInstanceLockIsTheUsersWhateverTheTemporaryFolder) {
                           }),
               ::testing::ExitedWithCode(0), "box \\[Stop\\] \\[Программа уже запущена\\]");
   ::close(fd);
-  fs::remove(lock);
-  if (made_here) fs::remove(folder);
+}
+
+// A program of the test's own, started in a process of its own and killed when the
+// guard goes; ready() once its start window has come up.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const Site& site) : ready_(site.root / "ready") {
+    pid_ = ::fork();
+    if (pid_ == 0) run_program(site, [this] { touch(ready_); });
+  }
+  ~RunningProgram() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  bool ready() const {
+    for (int i = 0; i < 600 && !fs::exists(ready_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(ready_);
+  }
+
+ private:
+  fs::path ready_;
+  pid_t pid_ = -1;
+};
+
+// The same user starts the program from a desktop session, whose XDG_RUNTIME_DIR names
+// the user's runtime folder, and then from a terminal of su or ssh, which has none: the
+// second start finds the first.
+TEST(StartWindow, AStartWithoutTheSessionsRuntimeFolderVariableFindsTheProgramRunning) {
+  struct Case {
+    const char* what;
+    bool runtime_folder;  // the system keeps one for the user
+  } cases[] = {{"the user's runtime folder", true}, {"no runtime folder", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("lock-session");
+    const fs::path runtime = site.root / "run" / "user" / std::to_string(getuid());
+    if (c.runtime_folder) {
+      fs::create_directories(runtime);
+      fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    setenv("XDG_RUNTIME_DIR", (c.runtime_folder ? runtime : site.tmp).c_str(), 1);
+    RunningProgram first(site);
+    ASSERT_TRUE(first.ready()) << "the first start did not come up";
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EXIT(run_program(site,
+                            [] {
+                              CHILD_CHECK(!ui::window_exists("WinSpl"));
+                              answer_stop_box("Stop");
+                            }),
+                ::testing::ExitedWithCode(0), "box \\[Stop\\] \\[Программа уже запущена\\]");
+  }
 }
 
 TEST(StartWindow, ALockFileThatCannotBeOpenedIsToldAndTheProgramRuns) {
   Site site("lock-unopened");
   const fs::path lock = ui::testing::instance_lock_path(site.exe());
-  ASSERT_EQ(lock.parent_path(), site.tmp);
+  ASSERT_EQ(lock.parent_path(), site.locks);
+  fs::create_directories(site.locks);
+  fs::permissions(site.locks, fs::perms::owner_all, fs::perm_options::replace);
   fs::create_directories(lock);  // a folder where the lock file would be
   EXPECT_EXIT(run_program(site,
                           [] {
