@@ -186,6 +186,7 @@ void end_process(int code) {
     }
   }
   std::fflush(nullptr);
+  release_instance_lock();
   _exit(code);
 }
 

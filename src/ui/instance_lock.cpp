@@ -1,5 +1,5 @@
 // The instance lock: an exclusive flock on a file named after the executable's path,
-// held by an open descriptor for the life of the process.
+// held by an open descriptor for the life of the process and removed at its end.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +18,7 @@ namespace {
 
 bool g_already_running = false;
 std::string g_lock_fault;
+std::string g_held;  // the lock file this process holds
 std::string g_root;  // the folder that stands for "/", for tests
 
 // The folder of this user's locks, the same however the program is started: a desktop
@@ -50,6 +51,15 @@ std::string lock_folder_fault(const std::string& folder) {
   return "папка " + folder + ": " + (fault.empty() ? unmade : fault);
 }
 
+// Whether the open file is still the one the path names: another start that ended may
+// have removed it between this one's open and its lock.
+bool still_named(int fd, const std::string& path) {
+  struct stat held {
+  }, named{};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 namespace testing {
@@ -68,21 +78,37 @@ bool take_instance_lock() {
   const std::string folder = path.substr(0, path.rfind('/'));
   g_lock_fault = lock_folder_fault(folder);
   if (!g_lock_fault.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    g_lock_fault = "файл " + path + ": " + std::strerror(errno);
+  for (;;) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      g_lock_fault = "файл " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    int locked = 0;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+      if (errno == EWOULDBLOCK)
+        g_already_running = true;
+      else
+        g_lock_fault = "файл " + path + ": " + std::strerror(errno);
+      ::close(fd);
+      return g_already_running;
+    }
+    if (!still_named(fd, path)) {
+      ::close(fd);
+      continue;
+    }
+    g_held = path;
     return false;
   }
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK)
-      g_already_running = true;
-    else
-      g_lock_fault = "файл " + path + ": " + std::strerror(errno);
-    ::close(fd);
-    break;
-  }
-  return g_already_running;
+}
+
+// Removed while it is held, so that a start that opens it meanwhile finds it gone once
+// it holds it, and makes a new one.
+void release_instance_lock() {
+  if (!g_held.empty()) ::unlink(g_held.c_str());
+  g_held.clear();
 }
 }  // namespace detail
 

@@ -526,6 +526,20 @@ TEST(StartWindow, AStartWithoutTheSessionsRuntimeFolderVariableFindsTheProgramRu
   }
 }
 
+// The lock file goes with the program that held it; its folder stays for the next start.
+TEST(StartWindow, TheLockFileGoesWhenTheProgramEnds) {
+  Site site("lock-ends");
+  const fs::path lock = ui::testing::instance_lock_path(site.exe());
+  EXPECT_EXIT(run_program(site,
+                          [&lock] {
+                            CHILD_CHECK(fs::exists(lock));
+                            click("TitbtnC");
+                          }),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(fs::exists(lock));
+  EXPECT_TRUE(fs::is_directory(lock.parent_path()));
+}
+
 TEST(StartWindow, ALockFileThatCannotBeOpenedIsToldAndTheProgramRuns) {
   Site site("lock-unopened");
   const fs::path lock = ui::testing::instance_lock_path(site.exe());
