@@ -43,6 +43,13 @@ class CallFrame {
 // Run before the process ends (the table layer closes its tables here).
 void add_shutdown_action(std::function<void()> action);
 
+// From now on the system or the session asking the program to end (SIGTERM, SIGINT,
+// SIGHUP) runs the termination actions in the order added, each as an action of the
+// main window, and then ends the run as the release of the main window does; a second
+// such signal ends it at once. toolkit_startup calls it.
+void end_on_termination_signals();
+void add_termination_action(Action action);
+
 void stop_message_box(const std::string& title, const std::string& text);
 void warning_beep();
 // A URL as it stands; a mail address (its at sign) as a new message; an existing file

@@ -31,9 +31,11 @@
 #include <thread>
 
 #include "../qtest_text.h"
+#include "../radar/radar_fixture.h"
 #include "../test_util.h"
 #include "app/start.h"
 #include "shell/globals.h"
+#include "tables/cp1251.h"
 #include "ui/system.h"
 #include "ui/testing.h"
 #include "ui/window.h"
@@ -609,6 +611,43 @@ TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
                     click("TitbtnC");
                   }),
       ::testing::ExitedWithCode(0), "");
+}
+
+// A radar run that the system ends (a classroom machine shut down, a session logged
+// out, Ctrl+C in a terminal) keeps its log as "Stand-By" leaves it: its records, its end
+// byte and its title; then the program ends as its exit does.
+TEST(StartWindow, ARadarRunEndedByTheSystemKeepsItsLogWithItsTitle) {
+  struct Case {
+    const char* what;
+    int sig;
+  } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("system-end");
+    EXPECT_EXIT(run_program(site,
+                            [sig = c.sig] {
+                              radar_fixture::exercise_tables(45, 12);
+                              QTimer::singleShot(0, [sig] {
+                                radar_fixture::click("cmdStOn");
+                                CHILD_CHECK(radar::LSTART);
+                                for (int second = 1; second <= 14; ++second) radar::TIMERRADAR();
+                                std::raise(sig);
+                                QTimer::singleShot(20000, [] {
+                                  std::fprintf(stderr, "the program did not end\n");
+                                  _exit(81);
+                                });
+                              });
+                              radar::RADAR("T1        ", "IVANOV");
+                              std::fprintf(stderr, "the radar window closed\n");
+                              _exit(82);
+                            }),
+                ::testing::ExitedWithCode(0), "");
+    const std::string log = testutil::read_bytes((site.app / "MVR" / "IVANOV_01.mvr").string());
+    const std::string title = tables::cp1251::from_utf8("Встречные курсы");
+    ASSERT_EQ(log.size(), 1474 + 2 * 201 + 1 + 1 + title.size());
+    EXPECT_EQ(testutil::le(log, 4, 4), 2u);
+    EXPECT_EQ(log.substr(1474 + 2 * 201), "\x1A#" + title);
+  }
 }
 
 TEST(Guard, ErrorInAnActionShowsProgramErrorOnceAndEndsWithZero) {
