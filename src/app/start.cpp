@@ -34,7 +34,7 @@ std::string ensure_folder(const std::string& folder) {
 }
 
 // The scratch folder private to the user; without one the program cannot run: the stop
-// box says why, and the program ends.
+// box says why, and the program ends in failure.
 void make_scratch_folder() {
   const std::string root = ui::temp_folder();
   const std::string stem = "rdr-" + ui::user_id_text();
@@ -57,7 +57,7 @@ void make_scratch_folder() {
                     : "Временная папка " + PATHTMP + " не может быть использована: " + fault +
                           ", а новую создать не удалось (" + why + ").";
   ui::stop_message_box(CNAMEAPP, text + "\nРабота программы завершена.");
-  ui::end_process(0);
+  ui::end_process(1);
 }
 
 // The desktop's program for help files, else the viewer the program is installed with;

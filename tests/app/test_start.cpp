@@ -257,7 +257,7 @@ fs::path too_deep_for_a_fresh_folder(const fs::path& base) {
   return deep;
 }
 
-TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgram) {
+TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgramWithAFailure) {
   struct Case {
     const char* what;
     bool link;
@@ -290,7 +290,7 @@ TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgram) {
                               CHILD_CHECK(!ui::window_exists("WinSpl"));
                               answer_stop_box("Orvex");
                             }),
-                ::testing::ExitedWithCode(0),
+                ::testing::ExitedWithCode(1),
                 std::string("box \\[Orvex\\] \\[Временная папка [^]]*") + c.reason);
     setenv("TMPDIR", tmpdir.c_str(), 1);
     fs::current_path(deep);
@@ -322,7 +322,7 @@ void answer_message_box_then_exit() {
   poll->start(5);
 }
 
-TEST(StartWindow, ScratchFolderUnderAMissingParentStopsTheProgram) {
+TEST(StartWindow, ScratchFolderUnderAMissingParentStopsTheProgramWithAFailure) {
   Site site("no-tmp-parent");
   const fs::path missing = site.root / "gone" / "tmp";
   setenv("TMPDIR", missing.c_str(), 1);
@@ -331,7 +331,7 @@ TEST(StartWindow, ScratchFolderUnderAMissingParentStopsTheProgram) {
                             CHILD_CHECK(!ui::window_exists("WinSpl"));
                             answer_stop_box("Orvex");
                           }),
-              ::testing::ExitedWithCode(0),
+              ::testing::ExitedWithCode(1),
               "box \\[Orvex\\] \\[Временная папка " + (missing / "rdr-").string() +
                   std::to_string(getuid()) + "/ не может быть создана: " + std::strerror(ENOENT) +
                   ".\nРабота программы завершена.\\]");
