@@ -245,6 +245,54 @@ TEST(StartWindow, LinkedScratchFolderIsNeverWrittenInto) {
   EXPECT_TRUE(fs::exists(elsewhere / "victim.txt"));
 }
 
+// The user's scratch folder is not usable (a link, or someone else's folder): the fresh
+// one made instead goes, with what it holds, however the run ends as a run does.
+TEST(StartWindow, AFreshScratchFolderGoesWhenTheProgramEnds) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"the exit button", [] { click("TitbtnC"); }},
+      {"Alt+F4",
+       [] {
+         ui::testing::window_widget("WinSpl")->activateWindow();
+         QTest::keyClick(widget("lblWWW"), Qt::Key_F4, Qt::AltModifier);
+       }},
+      {"a program error",
+       [] {
+         answer_stop_box("Program Error");
+         throw std::runtime_error("Файл не найден");
+       }},
+      {"the system", [] { std::raise(SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("fresh-scratch");
+    const fs::path elsewhere = site.root / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, site.scratch);
+    EXPECT_EXIT(run_program(site,
+                            [&] {
+                              CHILD_CHECK(PATHTMP.rfind(site.scratch.string() + "-", 0) == 0);
+                              fs::create_directories(PATHTMP + "sub");
+                              touch(PATHTMP + "sub/member");
+                              touch(PATHTMP + "page.html");
+                              QTimer::singleShot(20000, [] {
+                                std::fprintf(stderr, "the run did not end\n");
+                                _exit(83);
+                              });
+                              c.end();
+                            }),
+                ::testing::ExitedWithCode(0), "");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(site.tmp)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"orvex-" + std::to_string(getuid()),
+                                              site.scratch.filename().string()}));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+  }
+}
+
 // A temporary folder so deep that "rdr-UID" still fits in a path but no fresh
 // "rdr-UID-XXXXXX" does: making a fresh folder fails, for root too.
 fs::path too_deep_for_a_fresh_folder(const fs::path& base) {
