@@ -176,12 +176,14 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
                {"an opener that fails at once, then the viewer", broken.string()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Child program({(root / "app" / "orvex").string()},
-                  {"DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
-                   "HOME=" + (root / "home").string(),
-                   "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
-                   "TMPDIR=" + (root / "tmp").string(),
-                   "XDG_RUNTIME_DIR=" + (root / "tmp").string(), "ASAN_OPTIONS=detect_leaks=0"});
+    auto program = std::make_unique<Child>(
+        std::vector<std::string>{(root / "app" / "orvex").string()},
+        std::vector<std::string>{"DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
+                                 "HOME=" + (root / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
+                                 "TMPDIR=" + (root / "tmp").string(),
+                                 "XDG_RUNTIME_DIR=" + (root / "tmp").string(),
+                                 "ASAN_OPTIONS=detect_leaks=0"});
     std::vector<std::string> start;
     ASSERT_TRUE(eventually(
         [&] {
@@ -214,6 +216,9 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
       return !title.empty();
     };
     const bool shown = eventually(viewer_shown, 60s);
+    // The program ends first: a viewer killed soon after it started fails as one that
+    // never showed the help does, and the program would try the next one.
+    program.reset();
     for (const auto& w : viewers) xdotool(x, "windowkill " + w);
     EXPECT_TRUE(shown) << "no viewer window shows the help";
     EXPECT_TRUE(eventually([&] { return xdotool(x, "search --name 'Orvex.'").empty(); }, 10s))
