@@ -54,8 +54,8 @@ std::string lock_folder_fault(const std::string& folder) {
 // Whether the open file is still the one the path names: another start that ended may
 // have removed it between this one's open and its lock.
 bool still_named(int fd, const std::string& path) {
-  struct stat held {
-  }, named{};
+  struct stat held {};
+  struct stat named {};
   return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
