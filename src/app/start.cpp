@@ -33,8 +33,17 @@ std::string ensure_folder(const std::string& folder) {
   return "Не удаётся создать папку " + folder + ":\r\n" + why;
 }
 
+// The fresh scratch folder that this run made, its user's own being unusable; no later
+// run finds it again, so it goes at the end of this one, whatever is in it.
+std::string fresh_scratch;
+
+void remove_fresh_scratch() {
+  std::error_code ec;
+  std::filesystem::remove_all(fresh_scratch, ec);
+}
+
 // The scratch folder private to the user; without one the program cannot run: the stop
-// box says why, and the program ends.
+// box says why, and the program ends in failure.
 void make_scratch_folder() {
   const std::string root = ui::temp_folder();
   const std::string stem = "rdr-" + ui::user_id_text();
@@ -46,6 +55,7 @@ void make_scratch_folder() {
   const std::string fresh = ui::make_unique_private_folder(root, stem, &why);
   if (!fresh.empty()) {
     PATHTMP = fresh + "/";
+    fresh_scratch = fresh;
     return;
   }
   // Exit empties the scratch folder: in a folder that is not the user's own that would
@@ -57,7 +67,7 @@ void make_scratch_folder() {
                     : "Временная папка " + PATHTMP + " не может быть использована: " + fault +
                           ", а новую создать не удалось (" + why + ").";
   ui::stop_message_box(CNAMEAPP, text + "\nРабота программы завершена.");
-  ui::end_process(0);
+  ui::end_process(1);
 }
 
 // The desktop's program for help files, else the viewer the program is installed with;
@@ -103,6 +113,7 @@ void MAIN() {
   set_run_look();
   NHWIN = 220;
   ui::add_shutdown_action([] { tables::close_all(); });
+  if (!fresh_scratch.empty()) ui::add_shutdown_action(remove_fresh_scratch);
 
   ui::WindowSpec win;
   win.name = "WinSpl";

@@ -32,6 +32,9 @@ struct Sequence {
   ~Sequence() { in_sequence = false; }
 };
 
+// Whether a run ends with the program that the system or the session ends.
+bool ends_with_the_program = false;
+
 void show_control(const std::string& control, bool visible) {
   ui::set_property(W, control, "Visible", visible);
 }
@@ -340,6 +343,15 @@ std::string speed_readout(double speed) {
 void RADAR(const std::string& exercise, const std::string& trainee) {
   ui::CallFrame frame("RADAR");
   ui::set_event_function(MYEVENTS);
+  // A run that a shutdown or a logout ends keeps its log as "Stand-By" leaves it, title
+  // and all; a stop refused under another sequence still closes the log.
+  if (!ends_with_the_program) {
+    ui::add_termination_action([] {
+      if (LSTART) STBYOFF();
+      close_log();
+    });
+    ends_with_the_program = true;
+  }
   radar_state(exercise, trainee);
   AOBCLR = {{0, 4, ACLRBUT, ACLRBUT, ACLRBUT, ACLRBUT, WHITE, WHITE, 1, {128, 128, 128}, WHITE}};
   AOBUTTON.clear();

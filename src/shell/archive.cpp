@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "tables/cp1251.h"
 #include "tables/lzss.h"
@@ -81,11 +82,12 @@ bool safe_name(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
-// Streams `size` bytes from `offset` of the archive into out; bytes the archive lacks
-// come out as blanks. False when out cannot take them, or (with the fault) when the
-// archive cannot be read where it holds them.
+// Streams `size` bytes from `offset` of the archive into the open file out; bytes the
+// archive lacks come out as blanks. False when out cannot take them (with the system's
+// error number in unwritten), or (with the fault) when the archive cannot be read where
+// it holds them.
 bool copy_member(std::FILE* in, std::int64_t archive_size, std::int64_t offset, std::int64_t size,
-                 std::FILE* out, std::string& fault) {
+                 int out, int& unwritten, std::string& fault) {
   char buf[65536];
   const std::int64_t present = std::clamp<std::int64_t>(archive_size - offset, 0, size);
   if (present > 0 && std::fseek(in, static_cast<long>(offset), SEEK_SET) != 0) {
@@ -110,7 +112,7 @@ bool copy_member(std::FILE* in, std::int64_t archive_size, std::int64_t offset, 
       }
     }
     std::memset(buf + got, ' ', n - got);
-    if (std::fwrite(buf, 1, n, out) != n) return false;
+    if ((unwritten = base::write_all(out, buf, n)) != 0) return false;
     done += static_cast<std::int64_t>(n);
   }
   return true;
@@ -123,15 +125,15 @@ bool write_member(std::FILE* in, std::int64_t archive_size, const ArchiveEntry& 
   const auto unwritten = [&path, &fault](int error) {
     fault = "не удаётся записать " + path + ": " + std::strerror(error != 0 ? error : EIO);
   };
-  File out(std::fopen(path.c_str(), "wb"));
-  if (!out) {
+  const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
     unwritten(errno);
     return false;
   }
-  errno = 0;
-  const bool copied = copy_member(in, archive_size, e.offset, e.size, out.get(), fault);
-  if (!copied && fault.empty()) unwritten(errno);
-  const bool closed = std::fclose(out.release()) == 0;
+  int error = 0;
+  const bool copied = copy_member(in, archive_size, e.offset, e.size, out, error, fault);
+  if (!copied && fault.empty()) unwritten(error);
+  const bool closed = ::close(out) == 0;
   if (copied && !closed) unwritten(errno);
   if (copied && closed) return true;
   std::remove(path.c_str());
@@ -353,19 +355,8 @@ int RESTOFILE(const std::optional<std::string>& module, const std::string& name,
     return 6;
   }
   // Only the whole resource counts: a write cut short by a full disk is a failure.
-  std::size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n =
-        ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  int code = done == bytes.size() ? 0 : 7;
+  int error = base::write_all(fd, bytes);
+  int code = error == 0 ? 0 : 7;
   if (::close(fd) != 0 && code == 0) {
     error = errno;
     code = 7;

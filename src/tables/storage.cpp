@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "tables/error.h"
 
@@ -64,13 +65,10 @@ class DiskStorage final : public Storage {
 
   void write(std::uint64_t offset, std::string_view data) override {
     if (!writable()) throw Error(name(), "is read-only");
-    while (!data.empty()) {
-      ssize_t put = ::pwrite(fd_.get(), data.data(), data.size(), static_cast<off_t>(offset));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) throw os_fault(name(), "write failed");
-      data.remove_prefix(static_cast<std::size_t>(put));
-      offset += static_cast<std::uint64_t>(put);
-    }
+    if (::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+      throw os_fault(name(), "write failed");
+    if (const int error = base::write_all(fd_.get(), data))
+      throw Error(name(), std::string("write failed: ") + std::strerror(error), error);
   }
 
   void truncate(std::uint64_t size) override {

@@ -1,9 +1,6 @@
 // The question bank: the resource "TPP" unpacked into the scratch folder, its two
 // question members read back into the table "TEST" and the page texts.
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,24 +29,6 @@ std::optional<std::string> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// True only when the whole text reached the file; else why names the file and the
-// system's reason.
-bool write_bytes(const std::string& path, const std::string& bytes, std::string& why) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) {
-    why = "не удаётся создать " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  errno = 0;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  int error = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (written && closed) return true;
-  if (written) error = errno;
-  why = "не удаётся записать " + path + ": " + std::strerror(error != 0 ? error : EIO);
-  return false;
 }
 
 std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
@@ -256,8 +235,9 @@ bool unpack_bank() {
   if (p == std::string::npos || !every_question_once(questions)) return refuse_bank();
   std::string head = CHTMLHEAD + pages.substr(0, p) + CHTMLBODY;
   std::string description = EXTRTAGHTML("[DESCR]", pages, 1);
-  if (!write_bytes(PATHTMP + "sh.html", tables::cp1251::from_utf8(head + description + CHTMLEND),
-                   why))
+  if (!ui::write_whole_file(PATHTMP + "sh.html",
+                            tables::cp1251::from_utf8(head + description + CHTMLEND), std::nullopt,
+                            &why))
     return refuse_bank(why);
 
   CZAGHTML = head;

@@ -2,10 +2,14 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -49,34 +53,81 @@ std::string desktop_handler(const QString& xdg_mime, const std::string& mime_typ
 // ends so later had shown it in a window the user has closed since.
 constexpr qint64 kFailsWithinMs = 30000;
 
-// Starts the program on the file, watched: when it ends in failure soon after, the window
-// that asked is told why, as an action of its own. False when it does not start.
-bool start_watched(const QString& program, const QString& file, const std::string& failure,
-                   const std::function<void(const std::string&)>& not_shown) {
+// One program that may show the document, and the words that say it did not.
+struct Viewer {
+  QString program;
+  std::string failed;
+};
+
+// The programs for one document, tried in turn: the next starts when the one before
+// failed at once, and the user is told only when none showed it.
+struct Attempts {
+  QString file;
+  std::vector<Viewer> viewers;
+  std::size_t next = 0;
+  std::string told;  // what each program tried said, a line each
+  std::string none;  // why there was no program to try
+  EventContext asked;
+  std::function<void(const std::string&)> not_shown;
+
+  void note(const std::string& line) { told += (told.empty() ? "" : "\r\n") + line; }
+};
+
+// The first line of what a program wrote on its error output, from the file it wrote
+// it into.
+std::string first_line(QFile& written) {
+  written.seek(0);
+  const QString line = QString::fromLocal8Bit(written.readLine(1000)).trimmed();
+  return line.toStdString();
+}
+
+void try_next(const std::shared_ptr<Attempts>& attempts, bool from_a_failure);
+
+// Starts the program on the file, its error output kept in a file of its own that no
+// name leads to (a pipe would break the program once this one has ended). False when it
+// does not start.
+bool start_one(const std::shared_ptr<Attempts>& attempts, const Viewer& viewer) {
   auto* process = new QProcess(qApp);
+  auto* errors = new QTemporaryFile(process);
+  const bool kept = errors->open();
   process->setStandardInputFile(QProcess::nullDevice());
   process->setStandardOutputFile(QProcess::nullDevice());
-  process->setStandardErrorFile(QProcess::nullDevice());
-  process->start(program, {file});
-  if (!process->waitForStarted(5000)) {
+  process->setStandardErrorFile(kept ? errors->fileName() : QProcess::nullDevice());
+  process->start(viewer.program, {attempts->file});
+  const bool started = process->waitForStarted(5000);
+  if (kept) ::unlink(QFile::encodeName(errors->fileName()).constData());
+  if (!started) {
+    attempts->note(viewer.failed + " (" + us(process->errorString()) + ")");
     delete process;
     return false;
   }
-  const EventContext asked = event_context();
   QElapsedTimer clock;
   clock.start();
   QObject::connect(
       process, &QProcess::finished, process,
-      [process, asked, clock, failure, not_shown](int code, QProcess::ExitStatus status) {
+      [process, errors, attempts, clock, failed = viewer.failed](int code,
+                                                                 QProcess::ExitStatus status) {
         process->deleteLater();
         if ((status == QProcess::NormalExit && code == 0) || clock.elapsed() >= kFailsWithinMs)
           return;
-        const std::string why =
-            failure + (status == QProcess::NormalExit ? " (код выхода " + std::to_string(code) + ")"
-                                                      : " (программа завершилась аварийно)");
-        run_action(asked.window, asked.control, [not_shown, why] { not_shown(why); });
+        const std::string said = first_line(*errors);
+        attempts->note(failed +
+                       (status == QProcess::NormalExit
+                            ? " (код выхода " + std::to_string(code)
+                            : std::string(" (программа завершилась аварийно")) +
+                       (said.empty() ? "" : ": " + said) + ")");
+        try_next(attempts, true);
       });
   return true;
+}
+
+void try_next(const std::shared_ptr<Attempts>& attempts, bool from_a_failure) {
+  while (attempts->next < attempts->viewers.size())
+    if (start_one(attempts, attempts->viewers[attempts->next++])) return;
+  const std::string why = attempts->told.empty() ? attempts->none : attempts->told;
+  if (!from_a_failure) return attempts->not_shown(why);
+  run_action(attempts->asked.window, attempts->asked.control,
+             [attempts, why] { attempts->not_shown(why); });
 }
 
 }  // namespace
@@ -89,26 +140,27 @@ void open_document(const std::string& path, const std::string& mime_type,
   const QFileInfo info(qs(path));
   if (!info.isFile())
     return not_shown("файл " + info.absoluteFilePath().toStdString() + " не найден");
-  const QString file = info.absoluteFilePath();
-  const std::string shown = file.toStdString();
+  auto attempts = std::make_shared<Attempts>();
+  attempts->file = info.absoluteFilePath();
+  attempts->asked = event_context();
+  attempts->not_shown = std::move(not_shown);
+  const std::string shown = attempts->file.toStdString();
   const QString opener = QStandardPaths::findExecutable("xdg-open");
   const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
-  if (!opener.isEmpty() && !xdg_mime.isEmpty() && !desktop_handler(xdg_mime, mime_type).empty() &&
-      start_watched(opener, file,
-                    "программа рабочего стола для файлов " + mime_type + " не открыла " + shown,
-                    not_shown))
-    return;
-  std::string names;
+  if (!opener.isEmpty() && !xdg_mime.isEmpty() && !desktop_handler(xdg_mime, mime_type).empty())
+    attempts->viewers.push_back(
+        {opener, "программа рабочего стола для файлов " + mime_type + " не открыла " + shown});
+  std::string missing;
   for (const auto& viewer : viewers) {
     const QString program = QStandardPaths::findExecutable(qs(viewer));
-    if (!program.isEmpty() &&
-        start_watched(program, file, viewer + " не открыл " + shown, not_shown))
-      return;
-    names += (names.empty() ? "" : ", ") + viewer;
+    if (program.isEmpty())
+      missing += (missing.empty() ? "" : ", ") + viewer;
+    else
+      attempts->viewers.push_back({program, viewer + " не открыл " + shown});
   }
-  std::string why = "нет программы для файлов " + mime_type + ":\r\nрабочий стол её не назначил";
-  if (!names.empty()) why += ", а " + names + " не установлен";
-  not_shown(why);
+  attempts->none = "нет программы для файлов " + mime_type + ":\r\nрабочий стол её не назначил";
+  if (!missing.empty()) attempts->none += ", а " + missing + " не установлен";
+  try_next(attempts, false);
 }
 
 }  // namespace ui

@@ -6,13 +6,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <vector>
 
+#include "base/files.h"
 #include "ui/internal.h"
 #include "ui/system.h"
 #include "ui/testing.h"
@@ -23,20 +26,23 @@ using namespace detail;
 
 namespace {
 
-thread_local std::vector<const char*> g_frames;
+// The chain of calls of each thread, as the fatal signal's handler reads it: plain arrays
+// need no constructor, destructor or allocation when a thread touches them first (a
+// browser engine's thread that never pushed a frame included). Frames past the last
+// place are counted, not named.
+constexpr std::size_t kMostFrames = 256;
+thread_local const char* g_frames[kMostFrames];
+thread_local std::size_t g_depth = 0;
 thread_local std::vector<const char*> g_unwound;
 bool g_failing = false;
 bool g_error_fails_test = false;
 char g_error_log[4096] = "error.log";
 
-void write_all(int fd, const char* s) {
-  size_t n = std::strlen(s);
-  while (n > 0) {
-    ssize_t k = ::write(fd, s, n);
-    if (k <= 0) return;
-    s += k;
-    n -= size_t(k);
-  }
+// The handler's own stack, so that a stack overflow is reported too.
+alignas(16) char g_signal_stack[256 * 1024];
+
+void write_text(int fd, const char* s) {
+  base::write_all(fd, s, std::strlen(s));
 }
 
 // The signals the report is made for, with their names fixed here: the handler may call
@@ -62,8 +68,9 @@ const char* signal_name(int sig) {
 namespace detail {
 
 // An unrecoverable failure of the layer: append a report beside the executable, with
-// async-signal-safe calls only.
-void fatal_signal(int sig) {
+// async-signal-safe calls only. Not instrumented by AddressSanitizer, whose bookkeeping
+// before _exit allocates on a signal stack.
+__attribute__((no_sanitize("address"))) void fatal_signal(int sig) {
   int fd = ::open(g_error_log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd >= 0) {
     char num[32];
@@ -73,15 +80,15 @@ void fatal_signal(int sig) {
       num[i--] = char('0' + v % 10);
       v /= 10;
     } while (v && i > 0);
-    write_all(fd, "Orvex: internal error, signal ");
-    write_all(fd, num + i + 1);
-    write_all(fd, " (");
-    write_all(fd, signal_name(sig));
-    write_all(fd, ")\n");
-    for (const char* f : g_frames) {
-      write_all(fd, "  in ");
-      write_all(fd, f);
-      write_all(fd, "\n");
+    write_text(fd, "Orvex: internal error, signal ");
+    write_text(fd, num + i + 1);
+    write_text(fd, " (");
+    write_text(fd, signal_name(sig));
+    write_text(fd, ")\n");
+    for (std::size_t f = 0; f < g_depth && f < kMostFrames; ++f) {
+      write_text(fd, "  in ");
+      write_text(fd, g_frames[f]);
+      write_text(fd, "\n");
     }
     ::close(fd);
   }
@@ -89,8 +96,6 @@ void fatal_signal(int sig) {
 }
 
 }  // namespace detail
-
-namespace {}  // namespace
 
 namespace testing {
 void fail_on_program_error() {
@@ -101,17 +106,26 @@ void fail_on_program_error() {
 namespace detail {
 void install_fatal_signal_report(const std::string& log) {
   std::snprintf(g_error_log, sizeof g_error_log, "%s", log.c_str());
-  for (const SignalName& s : kReportedSignals) std::signal(s.sig, fatal_signal);
+  stack_t stack{};
+  stack.ss_sp = g_signal_stack;
+  stack.ss_size = sizeof g_signal_stack;
+  ::sigaltstack(&stack, nullptr);
+  struct sigaction report {};
+  report.sa_handler = fatal_signal;
+  report.sa_flags = SA_ONSTACK;
+  sigemptyset(&report.sa_mask);
+  for (const SignalName& s : kReportedSignals) ::sigaction(s.sig, &report, nullptr);
 }
 }  // namespace detail
 
 CallFrame::CallFrame(const char* name) : name_(name), uncaught_(std::uncaught_exceptions()) {
-  g_frames.push_back(name);
+  if (g_depth < kMostFrames) g_frames[g_depth] = name;
+  ++g_depth;
 }
 
 CallFrame::~CallFrame() {
   if (std::uncaught_exceptions() > uncaught_) g_unwound.push_back(name_);
-  if (!g_frames.empty()) g_frames.pop_back();
+  if (g_depth > 0) --g_depth;
 }
 
 namespace {
@@ -119,8 +133,8 @@ namespace {
 std::string call_chain() {
   std::string chain;
   for (const char* f : g_unwound) chain += std::string("  ") + f + "\n";
-  for (auto it = g_frames.rbegin(); it != g_frames.rend(); ++it)
-    chain += std::string("  ") + *it + "\n";
+  for (std::size_t f = std::min(g_depth, kMostFrames); f > 0; --f)
+    chain += std::string("  ") + g_frames[f - 1] + "\n";
   return chain;
 }
 
@@ -172,6 +186,7 @@ void end_process(int code) {
     }
   }
   std::fflush(nullptr);
+  release_instance_lock();
   _exit(code);
 }
 

@@ -1,17 +1,16 @@
 // Files and folders: the executable's place, the current folder, folder listings,
 // files written whole or not at all.
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "ui/system.h"
 
@@ -107,39 +106,72 @@ std::size_t longest_file_name(const std::string& folder) {
 
 namespace {
 
-QFileDevice::Permissions permissions_of(unsigned mode) {
-  const unsigned owner = (mode >> 6) & 7, group = (mode >> 3) & 7, others = mode & 7;
-  // The owner's bits stand twice in Qt's flags: as the owner's and as this user's.
-  return QFileDevice::Permissions::fromInt(int(owner << 12 | owner << 8 | group << 4 | others));
-}
-
 unsigned new_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~unsigned(mask);
 }
 
+// The file that the bytes are for: what a link names, through every link on the way,
+// so that the link stays and its file changes.
+std::string through_links(const std::string& path) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char buf[4096];
+    const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) break;
+    std::string next(buf, std::size_t(n));
+    const auto slash = target.rfind('/');
+    if (next.front() != '/' && slash != std::string::npos)
+      next = target.substr(0, slash + 1) + next;
+    target = next;
+  }
+  return target;
+}
+
 }  // namespace
 
 bool write_whole_file(const std::string& path, std::string_view bytes, std::optional<unsigned> mode,
                       std::string* why) {
-  QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-  auto fail = [&] {
-    if (why) *why = file.errorString().toStdString();
-    file.cancelWriting();
+  const auto fail = [&](const char* what, int error) {
+    if (why) *why = std::string(what) + path + ": " + std::strerror(error);
     return false;
   };
-  // Unbuffered: a buffered tail that falls short when the file is committed would not
-  // count as a failed write.
-  if (path.empty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail();
-  if (!file.setPermissions(permissions_of(mode.value_or(new_file_mode())))) return fail();
-  // A write may take only part of the bytes; the next one tells why it stopped.
-  for (std::size_t done = 0; done < bytes.size();) {
-    const qint64 n = file.write(bytes.data() + done, qint64(bytes.size() - done));
-    if (n <= 0) return fail();
-    done += std::size_t(n);
+  const char* const unmade = "не удаётся создать ";
+  const char* const unwritten = "не удаётся записать ";
+  if (path.empty()) return fail(unmade, ENOENT);
+  const std::string target = through_links(path);
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return fail(unmade, EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a pipe cannot be replaced by a file: the bytes go into it. A pipe
+    // that nobody reads fails at once instead of waiting.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(unmade, errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int error = base::write_all(fd, bytes);
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    return error != 0 ? fail(unwritten, error) : closed != 0 ? fail(unwritten, closed) : true;
   }
-  return file.commit() || fail();
+  // The bytes go to a file beside it, which takes its place once they are all there.
+  std::string temporary = target + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return fail(unmade, errno);
+  const auto abandon = [&](const char* what, int error, bool open) {
+    if (open) ::close(fd);
+    ::unlink(temporary.c_str());
+    return fail(what, error);
+  };
+  if (::fchmod(fd, mode.value_or(new_file_mode())) != 0) return abandon(unmade, errno, true);
+  if (const int error = base::write_all(fd, bytes)) return abandon(unwritten, error, true);
+  // A file system that writes later says here, or at the close, that it could not.
+  if (::fsync(fd) != 0 && errno != EINVAL) return abandon(unwritten, errno, true);
+  if (::close(fd) != 0) return abandon(unwritten, errno, false);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(unwritten, errno, false);
+  return true;
 }
 
 }  // namespace ui

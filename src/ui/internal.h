@@ -263,5 +263,6 @@ void install_event_filter();
 void install_fatal_signal_report(const std::string& log);
 void fatal_signal(int sig);  // the handler of the signals reported
 bool take_instance_lock();
+void release_instance_lock();  // the last thing the process does before it ends
 
 }  // namespace ui::detail

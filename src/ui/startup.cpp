@@ -1,5 +1,6 @@
 // Start-up of the toolkit: the application object, the layer's event filter, the fatal
-// signal report and the instance lock; and the application-wide look and sound.
+// signal report, the end that the system asks for and the instance lock; and the
+// application-wide look and sound.
 #include <QApplication>
 #include <QLocale>
 
@@ -27,6 +28,7 @@ bool toolkit_startup(int& argc, char** argv) {
   // A file at the size limit fails its write with EFBIG, as a full disk fails with
   // ENOSPC, and the program says so, rather than ending at once.
   std::signal(SIGXFSZ, SIG_IGN);
+  end_on_termination_signals();
   return take_instance_lock();
 }
 

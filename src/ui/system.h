@@ -43,16 +43,24 @@ class CallFrame {
 // Run before the process ends (the table layer closes its tables here).
 void add_shutdown_action(std::function<void()> action);
 
+// From now on the system or the session asking the program to end (SIGTERM, SIGINT,
+// SIGHUP) runs the termination actions in the order added, each as an action of the
+// main window, and then ends the run as the release of the main window does; a second
+// such signal ends it at once. toolkit_startup calls it.
+void end_on_termination_signals();
+void add_termination_action(Action action);
+
 void stop_message_box(const std::string& title, const std::string& text);
 void warning_beep();
 // A URL as it stands; a mail address (its at sign) as a new message; an existing file
 // (relative to the current folder) with its program; anything else as a web address.
 void shell_open(const std::string& document);
 // Opens a local document (relative to the current folder) with the desktop's handler for
-// its type (xdg-open, when xdg-mime names one), else with the first of the viewers that
-// starts. When it cannot be shown, not_shown is told why (in Russian, for the user; it
-// may hold a line break): at once, or, when the program started on it fails soon after,
-// as an action of the window that asked.
+// its type (xdg-open, when xdg-mime names one), and when that fails at once with each of
+// the viewers in turn. When none shows it, not_shown is told why (in Russian, for the
+// user; it may hold line breaks), naming each program tried with its exit code and the
+// first line of its error output: at once, or, when the programs started on it failed
+// soon after, as an action of the window that asked.
 void open_document(const std::string& path, const std::string& mime_type,
                    const std::vector<std::string>& viewers,
                    std::function<void(const std::string&)> not_shown);
@@ -85,7 +93,9 @@ std::size_t longest_file_name(const std::string& folder);
 // takes its place only when complete, so a reader never meets half of them and a failed
 // write leaves what stood there before. The file gets the mode given, or without one the
 // mode of a newly created file (0666 less the umask), whatever mode an earlier file had.
-// False, with the system's reason in why, when it cannot be written whole.
+// A link keeps its place and its file is written; a device or a pipe is written into,
+// never replaced. False when it cannot be written whole, with why naming the file and
+// the system's reason ("не удаётся создать ..." or "не удаётся записать ...").
 bool write_whole_file(const std::string& path, std::string_view bytes,
                       std::optional<unsigned> mode = std::nullopt, std::string* why = nullptr);
 

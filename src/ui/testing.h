@@ -32,8 +32,12 @@ int timer_remaining_ms(const std::string& window, const std::string& timer);
 // std::quick_exit, with exit code 1), instead of waiting on its box and then ending the
 // run as the program does, with exit code 0.
 void fail_on_program_error();
-// The lock file that holds the instance lock of an executable.
+// The lock file that holds the instance lock of an executable; only a query, which
+// makes no folder.
 std::string instance_lock_path(const std::string& executable);
+// The lock's folders are looked for under root as under "/" ("" for "/" itself):
+// root/run/user/<uid>, else root/tmp/orvex-<uid>.
+void set_lock_root(const std::string& root);
 
 // Lets events run until a tick of the window's timer, were it running, would have come
 // and gone: a probe of twice the timer's interval, started now, falls due after any such

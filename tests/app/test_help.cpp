@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -156,20 +157,33 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
   const std::string xchm = find_program("xchm");
   ASSERT_FALSE(xchm.empty()) << "xchm (Debian package xchm) is missing";
   fs::create_symlink(xchm, root / "bin" / "xchm");
+  // A desktop whose opener fails at once (no program for the type after all, a broken
+  // opener): the viewer installed with the program opens it instead.
+  const fs::path broken = root / "broken-opener";
+  fs::create_directories(broken);
+  fs::create_symlink(xchm, broken / "xchm");
+  std::ofstream(broken / "xdg-mime") << "#!/bin/sh\necho xchm.desktop\n";
+  std::ofstream(broken / "xdg-open") << "#!/bin/sh\necho 'xdg-open: no method available' >&2\n"
+                                        "exit 4\n";
+  for (const char* script : {"xdg-mime", "xdg-open"})
+    fs::permissions(broken / script, fs::perms::owner_all);
   const char* path = std::getenv("PATH");
   struct Case {
     const char* what;
     std::string path;
   } cases[] = {{"the desktop's opener", path ? path : ""},
-               {"no opener, the viewer alone", (root / "bin").string()}};
+               {"no opener, the viewer alone", (root / "bin").string()},
+               {"an opener that fails at once, then the viewer", broken.string()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Child program({(root / "app" / "orvex").string()},
-                  {"DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
-                   "HOME=" + (root / "home").string(),
-                   "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
-                   "TMPDIR=" + (root / "tmp").string(),
-                   "XDG_RUNTIME_DIR=" + (root / "tmp").string(), "ASAN_OPTIONS=detect_leaks=0"});
+    auto program = std::make_unique<Child>(
+        std::vector<std::string>{(root / "app" / "orvex").string()},
+        std::vector<std::string>{"DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
+                                 "HOME=" + (root / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
+                                 "TMPDIR=" + (root / "tmp").string(),
+                                 "XDG_RUNTIME_DIR=" + (root / "tmp").string(),
+                                 "ASAN_OPTIONS=detect_leaks=0"});
     std::vector<std::string> start;
     ASSERT_TRUE(eventually(
         [&] {
@@ -202,6 +216,9 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
       return !title.empty();
     };
     const bool shown = eventually(viewer_shown, 60s);
+    // The program ends first: a viewer killed soon after it started fails as one that
+    // never showed the help does, and the program would try the next one.
+    program.reset();
     for (const auto& w : viewers) xdotool(x, "windowkill " + w);
     EXPECT_TRUE(shown) << "no viewer window shows the help";
     EXPECT_TRUE(eventually([&] { return xdotool(x, "search --name 'Orvex.'").empty(); }, 10s))

@@ -8,13 +8,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -24,11 +28,14 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "../qtest_text.h"
+#include "../radar/radar_fixture.h"
 #include "../test_util.h"
 #include "app/start.h"
 #include "shell/globals.h"
+#include "tables/cp1251.h"
 #include "ui/system.h"
 #include "ui/testing.h"
 #include "ui/window.h"
@@ -38,35 +45,61 @@ using namespace app;
 
 namespace fs = std::filesystem;
 
+// The ASan allocator's hooks, where the test runs under it: they see every allocation.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*,
+                                                                           std::size_t),
+                                                         void (*on_free)(const volatile void*))
+    __attribute__((weak));
+
 namespace {
 
 // A program folder and a temporary folder of the test's own. The temporary folder is the
-// process' TMPDIR and XDG_RUNTIME_DIR while the site lasts; then they are as they were,
-// and the site is removed.
+// process' TMPDIR and XDG_RUNTIME_DIR while the site lasts, and the instance lock's
+// folders are looked for in the site as in "/" (the user's own under /tmp is then
+// locks); then they are as they were, and the site is removed.
 struct Site {
   testutil::ProcessFolder folder;
-  fs::path root, app, tmp, scratch;
+  fs::path root, app, tmp, scratch, locks;
   std::optional<std::string> old_tmpdir = variable("TMPDIR"),
                              old_runtime = variable("XDG_RUNTIME_DIR");
+  std::string old_lock_root = lock_root();
   explicit Site(const std::string& name) : folder("orvex-start-" + name) {
     root = folder.path();
     app = root / "app";
     tmp = root / "tmp";
     fs::create_directories(app);
     fs::create_directories(tmp);
-    // Private, as a session's runtime folder is: the instance lock goes there.
+    // Private, as a session's runtime folder is.
     fs::permissions(tmp, fs::perms::owner_all, fs::perm_options::replace);
     scratch = tmp / ("rdr-" + std::to_string(getuid()));
+    locks = tmp / ("orvex-" + std::to_string(getuid()));
     setenv("TMPDIR", tmp.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", tmp.c_str(), 1);
+    set_lock_root(root.string());
   }
   ~Site() {
     restore("TMPDIR", old_tmpdir);
     restore("XDG_RUNTIME_DIR", old_runtime);
+    set_lock_root(old_lock_root);
   }
   Site(const Site&) = delete;
   Site& operator=(const Site&) = delete;
   std::string exe() const { return (app / "orvex").string(); }
+
+  // Holds the instance lock of this site's program, as a start of it would; -1 when it
+  // cannot.
+  int hold_lock() const {
+    const fs::path lock = ui::testing::instance_lock_path(exe());
+    std::error_code ec;
+    fs::create_directories(lock.parent_path(), ec);
+    fs::permissions(lock.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ec);
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
 
   static std::optional<std::string> variable(const char* name) {
     const char* value = std::getenv(name);
@@ -77,6 +110,14 @@ struct Site {
       setenv(name, value->c_str(), 1);
     else
       unsetenv(name);
+  }
+  static std::string& lock_root() {
+    static std::string root;
+    return root;
+  }
+  static void set_lock_root(const std::string& root) {
+    lock_root() = root;
+    ui::testing::set_lock_root(root);
   }
 };
 
@@ -204,6 +245,54 @@ TEST(StartWindow, LinkedScratchFolderIsNeverWrittenInto) {
   EXPECT_TRUE(fs::exists(elsewhere / "victim.txt"));
 }
 
+// The user's scratch folder is not usable (a link, or someone else's folder): the fresh
+// one made instead goes, with what it holds, however the run ends as a run does.
+TEST(StartWindow, AFreshScratchFolderGoesWhenTheProgramEnds) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"the exit button", [] { click("TitbtnC"); }},
+      {"Alt+F4",
+       [] {
+         ui::testing::window_widget("WinSpl")->activateWindow();
+         QTest::keyClick(widget("lblWWW"), Qt::Key_F4, Qt::AltModifier);
+       }},
+      {"a program error",
+       [] {
+         answer_stop_box("Program Error");
+         throw std::runtime_error("Файл не найден");
+       }},
+      {"the system", [] { std::raise(SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("fresh-scratch");
+    const fs::path elsewhere = site.root / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, site.scratch);
+    EXPECT_EXIT(run_program(site,
+                            [&] {
+                              CHILD_CHECK(PATHTMP.rfind(site.scratch.string() + "-", 0) == 0);
+                              fs::create_directories(PATHTMP + "sub");
+                              touch(PATHTMP + "sub/member");
+                              touch(PATHTMP + "page.html");
+                              QTimer::singleShot(20000, [] {
+                                std::fprintf(stderr, "the run did not end\n");
+                                _exit(83);
+                              });
+                              c.end();
+                            }),
+                ::testing::ExitedWithCode(0), "");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(site.tmp)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"orvex-" + std::to_string(getuid()),
+                                              site.scratch.filename().string()}));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+  }
+}
+
 // A temporary folder so deep that "rdr-UID" still fits in a path but no fresh
 // "rdr-UID-XXXXXX" does: making a fresh folder fails, for root too.
 fs::path too_deep_for_a_fresh_folder(const fs::path& base) {
@@ -216,7 +305,7 @@ fs::path too_deep_for_a_fresh_folder(const fs::path& base) {
   return deep;
 }
 
-TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgram) {
+TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgramWithAFailure) {
   struct Case {
     const char* what;
     bool link;
@@ -249,7 +338,7 @@ TEST(StartWindow, UnusableScratchFolderWithoutAFreshOneStopsTheProgram) {
                               CHILD_CHECK(!ui::window_exists("WinSpl"));
                               answer_stop_box("Orvex");
                             }),
-                ::testing::ExitedWithCode(0),
+                ::testing::ExitedWithCode(1),
                 std::string("box \\[Orvex\\] \\[Временная папка [^]]*") + c.reason);
     setenv("TMPDIR", tmpdir.c_str(), 1);
     fs::current_path(deep);
@@ -281,7 +370,7 @@ void answer_message_box_then_exit() {
   poll->start(5);
 }
 
-TEST(StartWindow, ScratchFolderUnderAMissingParentStopsTheProgram) {
+TEST(StartWindow, ScratchFolderUnderAMissingParentStopsTheProgramWithAFailure) {
   Site site("no-tmp-parent");
   const fs::path missing = site.root / "gone" / "tmp";
   setenv("TMPDIR", missing.c_str(), 1);
@@ -290,7 +379,7 @@ TEST(StartWindow, ScratchFolderUnderAMissingParentStopsTheProgram) {
                             CHILD_CHECK(!ui::window_exists("WinSpl"));
                             answer_stop_box("Orvex");
                           }),
-              ::testing::ExitedWithCode(0),
+              ::testing::ExitedWithCode(1),
               "box \\[Orvex\\] \\[Временная папка " + (missing / "rdr-").string() +
                   std::to_string(getuid()) + "/ не может быть создана: " + std::strerror(ENOENT) +
                   ".\nРабота программы завершена.\\]");
@@ -330,6 +419,13 @@ TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
        "[^]]*/Orvex.chm \\(код выхода 1\\)"},
       {"a viewer that fails", true, nullptr, "xchm не открыл [^]]*/Orvex.chm \\(код выхода 2\\)",
        "exit 2"},
+      // Each program tried is named, with the first line it wrote on its error output.
+      {"an opener and a viewer that fail", true,
+       "echo 'xdg-open: no method available' >&2; echo second line >&2; exit 4",
+       "программа рабочего стола для файлов application/vnd.ms-htmlhelp не открыла "
+       "[^]]*/Orvex.chm \\(код выхода 4: xdg-open: no method available\\)\r\n"
+       "xchm не открыл [^]]*/Orvex.chm \\(код выхода 2: Cannot open display\\)",
+       "echo 'Cannot open display' >&2; exit 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -363,9 +459,8 @@ TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
 TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
   Site site("second");
   Site other("second-other");
-  int fd = ::open(ui::testing::instance_lock_path(site.exe()).c_str(), O_RDWR | O_CREAT, 0600);
+  const int fd = site.hold_lock();
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   EXPECT_EXIT(run_program(site,
                           [] {
                             auto* poll = new QTimer;
@@ -397,21 +492,22 @@ TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
 TEST(StartWindow, TheInstanceLockIsTheUsersWhateverTheTemporaryFolder) {
   Site site("lock-tmpdir");
   unsetenv("XDG_RUNTIME_DIR");
-  const fs::path folder = "/tmp/orvex-" + std::to_string(getuid());
-  const bool made_here = !fs::exists(folder);
+  // The user has no runtime folder: the lock goes to the user's own folder under /tmp,
+  // which the start makes; asking where the lock lies makes nothing.
   const fs::path lock = ui::testing::instance_lock_path(site.exe());
-  ASSERT_EQ(lock.parent_path(), folder);
+  ASSERT_EQ(lock.parent_path(), site.locks);
+  EXPECT_FALSE(fs::exists(site.locks));
+  EXPECT_EXIT(run_program(site, [] { click("TitbtnC"); }), ::testing::ExitedWithCode(0), "");
   const struct stat st = [&] {
     struct stat s {};
-    ::lstat(folder.c_str(), &s);
+    ::lstat(site.locks.c_str(), &s);
     return s;
   }();
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_uid, getuid());
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  const int fd = site.hold_lock();
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   // The same program started with another temporary folder still finds it running.
   const fs::path other = site.root / "other-tmp";
   fs::create_directories(other);
@@ -423,14 +519,83 @@ TEST(StartWindow, TheInstanceLockIsTheUsersWhateverTheTemporaryFolder) {
                           }),
               ::testing::ExitedWithCode(0), "box \\[Stop\\] \\[Программа уже запущена\\]");
   ::close(fd);
-  fs::remove(lock);
-  if (made_here) fs::remove(folder);
+}
+
+// A program of the test's own, started in a process of its own and killed when the
+// guard goes; ready() once its start window has come up.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const Site& site) : ready_(site.root / "ready") {
+    pid_ = ::fork();
+    if (pid_ == 0) run_program(site, [this] { touch(ready_); });
+  }
+  ~RunningProgram() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  bool ready() const {
+    for (int i = 0; i < 600 && !fs::exists(ready_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(ready_);
+  }
+
+ private:
+  fs::path ready_;
+  pid_t pid_ = -1;
+};
+
+// The same user starts the program from a desktop session, whose XDG_RUNTIME_DIR names
+// the user's runtime folder, and then from a terminal of su or ssh, which has none: the
+// second start finds the first.
+TEST(StartWindow, AStartWithoutTheSessionsRuntimeFolderVariableFindsTheProgramRunning) {
+  struct Case {
+    const char* what;
+    bool runtime_folder;  // the system keeps one for the user
+  } cases[] = {{"the user's runtime folder", true}, {"no runtime folder", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("lock-session");
+    const fs::path runtime = site.root / "run" / "user" / std::to_string(getuid());
+    if (c.runtime_folder) {
+      fs::create_directories(runtime);
+      fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    setenv("XDG_RUNTIME_DIR", (c.runtime_folder ? runtime : site.tmp).c_str(), 1);
+    RunningProgram first(site);
+    ASSERT_TRUE(first.ready()) << "the first start did not come up";
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EXIT(run_program(site,
+                            [] {
+                              CHILD_CHECK(!ui::window_exists("WinSpl"));
+                              answer_stop_box("Stop");
+                            }),
+                ::testing::ExitedWithCode(0), "box \\[Stop\\] \\[Программа уже запущена\\]");
+  }
+}
+
+// The lock file goes with the program that held it; its folder stays for the next start.
+TEST(StartWindow, TheLockFileGoesWhenTheProgramEnds) {
+  Site site("lock-ends");
+  const fs::path lock = ui::testing::instance_lock_path(site.exe());
+  EXPECT_EXIT(run_program(site,
+                          [&lock] {
+                            CHILD_CHECK(fs::exists(lock));
+                            click("TitbtnC");
+                          }),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(fs::exists(lock));
+  EXPECT_TRUE(fs::is_directory(lock.parent_path()));
 }
 
 TEST(StartWindow, ALockFileThatCannotBeOpenedIsToldAndTheProgramRuns) {
   Site site("lock-unopened");
   const fs::path lock = ui::testing::instance_lock_path(site.exe());
-  ASSERT_EQ(lock.parent_path(), site.tmp);
+  ASSERT_EQ(lock.parent_path(), site.locks);
+  fs::create_directories(site.locks);
+  fs::permissions(site.locks, fs::perms::owner_all, fs::perm_options::replace);
   fs::create_directories(lock);  // a folder where the lock file would be
   EXPECT_EXIT(run_program(site,
                           [] {
@@ -496,6 +661,43 @@ TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A radar run that the system ends (a classroom machine shut down, a session logged
+// out, Ctrl+C in a terminal) keeps its log as "Stand-By" leaves it: its records, its end
+// byte and its title; then the program ends as its exit does.
+TEST(StartWindow, ARadarRunEndedByTheSystemKeepsItsLogWithItsTitle) {
+  struct Case {
+    const char* what;
+    int sig;
+  } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("system-end");
+    EXPECT_EXIT(run_program(site,
+                            [sig = c.sig] {
+                              radar_fixture::exercise_tables(45, 12);
+                              QTimer::singleShot(0, [sig] {
+                                radar_fixture::click("cmdStOn");
+                                CHILD_CHECK(radar::LSTART);
+                                for (int second = 1; second <= 14; ++second) radar::TIMERRADAR();
+                                std::raise(sig);
+                                QTimer::singleShot(20000, [] {
+                                  std::fprintf(stderr, "the program did not end\n");
+                                  _exit(81);
+                                });
+                              });
+                              radar::RADAR("T1        ", "IVANOV");
+                              std::fprintf(stderr, "the radar window closed\n");
+                              _exit(82);
+                            }),
+                ::testing::ExitedWithCode(0), "");
+    const std::string log = testutil::read_bytes((site.app / "MVR" / "IVANOV_01.mvr").string());
+    const std::string title = tables::cp1251::from_utf8("Встречные курсы");
+    ASSERT_EQ(log.size(), 1474 + 2 * 201 + 1 + 1 + title.size());
+    EXPECT_EQ(testutil::le(log, 4, 4), 2u);
+    EXPECT_EQ(log.substr(1474 + 2 * 201), "\x1A#" + title);
+  }
+}
+
 TEST(Guard, ErrorInAnActionShowsProgramErrorOnceAndEndsWithZero) {
   Site site("guard");
   EXPECT_EXIT(run_program(site,
@@ -545,6 +747,71 @@ TEST(Guard, FatalSignalAppendsToErrorLogAndEndsWithOne) {
     std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_EQ(text.rfind("earlier report\n", 0), 0u);
     EXPECT_NE(text.find("Orvex: internal error, signal 11 (SIGSEGV)\n"), std::string::npos) << text;
+  }
+}
+
+// Set by a thread just before its fatal signal: an allocation on it from then on is one
+// in the handler, which would hang were the signal met inside the allocator.
+std::atomic<pthread_t> g_signalled_thread{};
+std::atomic<bool> g_signalled{false};
+
+__attribute__((no_sanitize("address"))) void fail_on_allocation_in_handler(const volatile void*,
+                                                                           std::size_t) {
+  if (!g_signalled || !::pthread_equal(::pthread_self(), g_signalled_thread)) return;
+  static const char text[] = "the report allocated\n";
+  (void)!::write(2, text, sizeof text - 1);
+  _exit(3);
+}
+
+// Each call keeps a page of the stack for itself, so that the calls soon run out of it.
+int deeper(volatile char* above) {
+  volatile char page[4096];
+  page[0] = char(above ? above[0] + 1 : 1);
+  if (page[0] == 0 && above == nullptr) return 0;
+  return deeper(page) + page[0];
+}
+
+TEST(Guard, FatalSignalIsReportedFromAnOverflowedStackAndFromAThreadWithoutFrames) {
+  struct Case {
+    const char* what;
+    std::function<void()> crash;
+    std::string frames;  // the chain of calls the report names
+  } cases[] = {
+      {"a stack overflow",
+       [] {
+         struct rlimit stack {};
+         ::getrlimit(RLIMIT_STACK, &stack);
+         stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, 8 << 20);
+         ::setrlimit(RLIMIT_STACK, &stack);
+         std::fprintf(stderr, "%d\n", deeper(nullptr));
+       },
+       "  in MAIN\n"},
+      {"a thread that never pushed a frame",
+       [] {
+         if (__sanitizer_install_malloc_and_free_hooks)
+           CHILD_CHECK(__sanitizer_install_malloc_and_free_hooks(fail_on_allocation_in_handler,
+                                                                 [](const volatile void*) {}));
+         std::thread([] {
+           g_signalled_thread = ::pthread_self();
+           g_signalled = true;
+           std::raise(SIGSEGV);
+         }).join();
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("fatal-stack");
+    // A handler that hangs ends by the alarm, a failure too.
+    EXPECT_EXIT(run_program(site,
+                            [&c] {
+                              ::alarm(30);
+                              c.crash();
+                            }),
+                ::testing::ExitedWithCode(1), "");
+    std::ifstream log(site.app / "error.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(text, "Orvex: internal error, signal 11 (SIGSEGV)\n" + c.frames);
   }
 }
 

@@ -1,8 +1,15 @@
-// Number texts, trimming, tokens, clock texts, case, characters and file listing.
+// Number texts, trimming, tokens, clock texts, case, characters, file listing and whole
+// files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -162,4 +169,69 @@ TEST(Files, PrivateFolderRefusesLinksAndOpenModes) {
   EXPECT_FALSE(ui::private_folder_usable((dir / "open").string()));
   std::string fresh = ui::make_unique_private_folder(dir.string(), "rdr-1");
   EXPECT_TRUE(ui::private_folder_usable(fresh));
+}
+
+// A pipe or a device stands where it stands: the bytes go into it, a link to it stays.
+TEST(Files, AWholeFileGoesIntoAPipeAndNeverReplacesIt) {
+  namespace fs = std::filesystem;
+  const testutil::ProcessFolder dir("orvex-whole-pipe");
+  const std::string pipe = (dir / "pipe").string(), link = (dir / "link").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink("pipe", link);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string why;
+  EXPECT_TRUE(ui::write_whole_file(link, "page", std::nullopt, &why)) << why;
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 4);
+  EXPECT_EQ(std::string(got), "page");
+  ::close(reader);
+  // Nobody reads it: the write fails at once instead of waiting for a reader.
+  EXPECT_FALSE(ui::write_whole_file(link, "page", std::nullopt, &why));
+  EXPECT_EQ(why, "не удаётся создать " + link + ": " + std::strerror(ENXIO));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+}
+
+// What could not be written is told with the file and the system's own words for why,
+// and what stood there before stays.
+TEST(Files, AWholeFileThatCannotBeWrittenNamesTheFileAndTheSystemsReason) {
+  namespace fs = std::filesystem;
+  const testutil::ProcessFolder dir("orvex-whole-fault");
+  const std::string kept = (dir / "kept").string();
+  std::ofstream(kept) << "before";
+  fs::create_directories(dir / "folder");
+  struct Case {
+    const char* what;
+    std::string path;
+    rlim_t room;
+    std::string why;
+  } cases[] = {
+      {"no folder", (dir / "no" / "file").string(), RLIM_INFINITY,
+       "не удаётся создать " + (dir / "no" / "file").string() + ": " + std::strerror(ENOENT)},
+      {"a folder", (dir / "folder").string(), RLIM_INFINITY,
+       "не удаётся создать " + (dir / "folder").string() + ": " + std::strerror(EISDIR)},
+      {"past the file size limit", kept, 100,
+       "не удаётся записать " + kept + ": " + std::strerror(EFBIG)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = c.room;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string why;
+    const bool written = ui::write_whole_file(c.path, std::string(300, 'x'), std::nullopt, &why);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, c.why);
+  }
+  EXPECT_EQ(testutil::read_bytes(kept), "before");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"folder", "kept"}));
 }
