@@ -35,9 +35,13 @@ std::string find_program(const std::string& name) {
 // A process of the test's own, ended (and waited for) when the guard goes.
 class Child {
  public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+  // The child's error output goes to the file given, when one is.
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+        const std::string& errors = {}) {
     pid_ = ::fork();
     if (pid_ == 0) {
+      if (!errors.empty())
+        if (FILE* f = std::freopen(errors.c_str(), "w", stderr); !f) _exit(126);
       for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
       std::vector<char*> args;
       for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -51,19 +55,27 @@ class Child {
     if (running()) ::kill(pid_, SIGTERM);
     for (int i = 0; i < 100 && running(); ++i) std::this_thread::sleep_for(50ms);
     if (running()) ::kill(pid_, SIGKILL);
-    if (!reaped_) ::waitpid(pid_, nullptr, 0);
+    if (!reaped_) ::waitpid(pid_, &status_, 0);
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
   bool running() {
     if (reaped_) return false;
-    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) reaped_ = true;
+    if (::waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
     return !reaped_;
+  }
+  // How the child ended, once it has.
+  std::string end() const {
+    if (!reaped_) return "still runs";
+    if (WIFEXITED(status_)) return "ended with status " + std::to_string(WEXITSTATUS(status_));
+    if (WIFSIGNALED(status_)) return "ended by signal " + std::to_string(WTERMSIG(status_));
+    return "ended";
   }
 
  private:
   pid_t pid_ = -1;
   bool reaped_ = false;
+  int status_ = 0;
 };
 
 // Waits until the condition holds, at most the given time.
@@ -76,33 +88,51 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds lim
   return condition();
 }
 
+// xdotool's answer on the display, one word or line per element.
+std::vector<std::string> xdotool(const std::string& display, const std::string& args);
+
 class Display {
  public:
   // A display of the server's own choosing: it names the display on the pipe once it
-  // takes connections, so two tests starting at once never share one.
-  explicit Display(const std::string& xvfb) {
+  // takes connections, so two tests starting at once never share one. Servers of other
+  // tests start and end beside this one, and one that has named its display may still
+  // lose it and end: the display is used once it answers, and a server that does not is
+  // replaced, three times at most.
+  Display(const std::string& xvfb, const std::string& log) {
+    for (int attempt = 1; attempt <= 3 && name_.empty(); ++attempt) start(xvfb, log);
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  void start(const std::string& xvfb, const std::string& log) {
     int ready[2];
     if (::pipe(ready) != 0) return;
     auto server = std::make_unique<Child>(
         std::vector<std::string>{xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                 "1280x1024x24", "-nolisten", "tcp"});
+                                 "1280x1024x24", "-nolisten", "tcp"},
+        std::vector<std::string>{}, log);
     ::close(ready[1]);
     std::string number;
     pollfd answer{ready[0], POLLIN, 0};
     char c = 0;
     while (::poll(&answer, 1, 20000) == 1 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(ready[0]);
-    if (c == '\n' && !number.empty() && server->running()) {
-      name_ = ":" + number;
-      server_ = std::move(server);
-    }
+    if (c != '\n' || number.empty() || !server->running()) return;
+    if (xdotool(":" + number, "getdisplaygeometry").empty()) return;
+    name_ = ":" + number;
+    server_ = std::move(server);
   }
-  const std::string& name() const { return name_; }
 
- private:
   std::string name_;
   std::unique_ptr<Child> server_;
 };
+
+std::string read_text(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // xdotool's answer on the display, one word or line per element.
 std::vector<std::string> xdotool(const std::string& display, const std::string& args) {
@@ -148,8 +178,9 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
   fs::copy_file(ORVEX_PROGRAM, root / "app" / "orvex");
   fs::copy_file(ORVEX_HELP_FILE, root / "app" / "Orvex.chm");
 
-  Display display(xvfb);
-  ASSERT_FALSE(display.name().empty()) << "no X display could be started";
+  Display display(xvfb, (root / "xvfb.log").string());
+  ASSERT_FALSE(display.name().empty()) << "no X display that answers could be started:\n"
+                                       << read_text(root / "xvfb.log");
   const std::string x = display.name();
 
   // A fresh machine has no xdg-utils: then the viewer installed with the program opens it.
@@ -183,15 +214,25 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
                                  "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
                                  "TMPDIR=" + (root / "tmp").string(),
                                  "XDG_RUNTIME_DIR=" + (root / "tmp").string(),
-                                 "ASAN_OPTIONS=detect_leaks=0"});
+                                 "ASAN_OPTIONS=detect_leaks=0"},
+        (root / "program.log").string());
+    // What the screen and the program tell when a wait is in vain.
+    const auto seen = [&] {
+      std::string windows;
+      for (const auto& w : xdotool(x, "search --onlyvisible --name ."))
+        for (const auto& name : xdotool(x, "getwindowname " + w)) windows += " «" + name + "»";
+      return "the program " + program->end() + "; windows shown:" + windows +
+             "\nits error output:\n" + read_text(root / "program.log");
+    };
     std::vector<std::string> start;
     ASSERT_TRUE(eventually(
-        [&] {
-          start = xdotool(x, "search --onlyvisible --name '^Orvex$'");
-          return !start.empty();
-        },
-        60s))
-        << "the start window did not come up";
+                    [&] {
+                      start = xdotool(x, "search --onlyvisible --name '^Orvex$'");
+                      return !start.empty() || !program->running();
+                    },
+                    60s) &&
+                !start.empty())
+        << "the start window did not come up: " << seen();
     // The button "Описание программы": row 125, column 300, 180 x 22, pressed once, as
     // soon as the window shows, where it shows.
     int left = -1, top = -1;
@@ -216,11 +257,12 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
       return !title.empty();
     };
     const bool shown = eventually(viewer_shown, 60s);
+    const std::string what_was_seen = shown ? "" : seen();
     // The program ends first: a viewer killed soon after it started fails as one that
     // never showed the help does, and the program would try the next one.
     program.reset();
     for (const auto& w : viewers) xdotool(x, "windowkill " + w);
-    EXPECT_TRUE(shown) << "no viewer window shows the help";
+    EXPECT_TRUE(shown) << "no viewer window shows the help: " << what_was_seen;
     EXPECT_TRUE(eventually([&] { return xdotool(x, "search --name 'Orvex.'").empty(); }, 10s))
         << "the viewer did not close";
   }
