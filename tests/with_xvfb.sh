@@ -34,4 +34,11 @@ for attempt in 1 2 3; do
 done
 [[ -n $display ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-"$@"
+status=0
+"$@" || status=$?
+# A failure says what became of the server, which the command cannot tell.
+if ((status != 0)); then
+  kill -0 $server 2>/dev/null && echo "Xvfb :$display still runs" >&2 || echo "Xvfb :$display has ended" >&2
+  grep -v -e 'server already running' -e 'SocketCreateListener() failed' "$folder/server.log" >&2 || true
+fi
+exit $status
