@@ -15,12 +15,15 @@ stop_server() {
 trap 'stop_server; rm -rf "$folder"' EXIT
 # Servers of other tests start and end beside this one, and a server that has named its
 # display can still lose it to one of them and end: the display is used only once it
-# answers, and a server that does not is replaced, three times at most.
+# answers, and a server that does not is replaced, three times at most. A server that
+# resets when its last client goes drops a client still setting up its connection: a
+# program starting while the check's or a test's xdotool call ends would fail with "could
+# not connect to display". The server serves one command only, so it never resets.
 display=""
 for attempt in 1 2 3; do
   rm -f "$folder/display"
   mkfifo "$folder/display"
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp \
+  Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp \
     3>"$folder/display" 2>"$folder/server.log" &
   server=$!
   if read -r -t 20 display <"$folder/display" &&
