@@ -103,6 +103,30 @@ class Display {
   }
   const std::string& name() const { return name_; }
 
+  // A client of the test's own that stays connected while it is held. A server resets when
+  // its last client goes, and a reset drops a client still setting up its connection: the
+  // program would start with "could not connect to display" when one of the test's xdotool
+  // calls ends just then. Held from before the program starts until it has gone, it lets
+  // the server reset only between cases. It is held once it has answered; the log gets its
+  // answer.
+  std::unique_ptr<Child> hold(const std::string& log) const {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      std::remove(log.c_str());
+      auto keeper = std::make_unique<Child>(
+          std::vector<std::string>{"/bin/sh", "-c",
+                                   "exec xdotool getdisplaygeometry sleep 3600 1>&2"},
+          std::vector<std::string>{"DISPLAY=" + name_}, log);
+      const auto answered = [&] {
+        std::ifstream in(log);
+        int width = 0;
+        return bool(in >> width) && width > 0;
+      };
+      if (eventually([&] { return answered() || !keeper->running(); }, 20s) && answered())
+        return keeper;
+    }
+    return nullptr;
+  }
+
  private:
   void start(const std::string& xvfb, const std::string& log) {
     int ready[2];
@@ -207,6 +231,8 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
                {"an opener that fails at once, then the viewer", broken.string()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const auto keeper = display.hold((root / "keeper.log").string());
+    ASSERT_TRUE(keeper) << "no client of the test's own could stay on the display";
     auto program = std::make_unique<Child>(
         std::vector<std::string>{(root / "app" / "orvex").string()},
         std::vector<std::string>{"DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
