@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/chrome.h"
 #include "ui/window.h"
 
 namespace testutil {
@@ -24,5 +25,10 @@ struct MessageAnswers {
     poll.start(1);
   }
 };
+
+// A message as its box shows it, a line too long for the screen broken at a word.
+inline std::string as_boxed(const std::string& text) {
+  return shell::box_size(text).text;
+}
 
 }  // namespace testutil

@@ -111,15 +111,51 @@ void MOVEACTIVEWINDOW(const std::string& window) {
   ui::drag_window(window.empty() ? ui::active_window() : window);
 }
 
+namespace {
+
+// The line broken into lines of at most most characters: after the last blank that
+// fits, or within a word that alone is longer.
+std::vector<std::string> broken_line(std::string line, std::size_t most) {
+  std::vector<std::string> lines;
+  while (base::text_length(line) > most) {
+    const std::string fits = base::text_left(line, most);
+    // The blank just after the characters that fit is a break too.
+    const std::size_t blank = base::text_left(line, most + 1).rfind(' ');
+    if (blank == std::string::npos || blank == 0) {
+      lines.push_back(fits);
+      line.erase(0, fits.size());
+    } else {
+      lines.push_back(base::rtrim(std::string_view(line).substr(0, blank)));
+      line.erase(0, blank + 1);
+    }
+  }
+  lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace
+
 BoxSize box_size(const std::string& text) {
-  int shown = 0, c = 0, at = 0;
+  const int screen = ui::screen_size().width;
+  const std::size_t most = std::size_t(std::max(1, screen / 9));
+  std::vector<std::string> lines;
+  bool broken = false;
   for (const std::string& line : base::text_lines(text)) {
+    std::vector<std::string> parts = broken_line(line, most);
+    broken = broken || parts.size() > 1;
+    lines.insert(lines.end(), parts.begin(), parts.end());
+  }
+  int shown = 0, c = 0, at = 0;
+  std::string shown_text;
+  for (const std::string& line : lines) {
+    shown_text += (at ? "\r\n" : "") + line;
     ++at;
     if (line.empty()) continue;
     shown = at;
     c = std::max(c, int(base::text_length(line)));
   }
-  return {shown, 9 * c < 300 ? 320 : 9 * c, 90 + 20 * shown};
+  const int width = std::min(9 * c < 300 ? 320 : 9 * c, screen);
+  return {shown, width, 90 + 20 * shown, broken ? shown_text : text};
 }
 
 void define_box_buttons(int n, int w, const ui::Font& font, const std::vector<std::string>& pair,
@@ -152,7 +188,7 @@ void define_box_buttons(int n, int w, const ui::Font& font, const std::vector<st
 int MSG2(const std::string& title, const std::string& text,
          const std::vector<std::string>& buttons) {
   ui::CallFrame frame("MSG2");
-  const auto [n, w, h] = box_size(text);
+  const auto [n, w, h, shown] = box_size(text);
   auto result = std::make_shared<int>(2);
 
   base::Colour back = ACLR[1];
@@ -173,7 +209,7 @@ int MSG2(const std::string& title, const std::string& text,
   mess.col = 0;
   mess.width = w;
   mess.height = 20 * n;
-  mess.text = text;
+  mess.text = shown;
   mess.transparent = true;
   mess.align = ui::Align::centre;
   ui::define_label("WinMsg", mess);

@@ -27,8 +27,11 @@ int MSG2(const std::string& title, const std::string& text,
 // The size of the box "WinMsg" for a text: 20 pixels a line; 320 wide, or 9 pixels a
 // character of its widest line when those make 300 or more. The box counts the non-empty
 // lines; the blank lines between them, which the label shows all the same, add theirs.
+// No box is wider than the screen: a line too long for it is broken at a word, and the
+// box shows the text so broken.
 struct BoxSize {
   int lines, width, height;
+  std::string text;
 };
 BoxSize box_size(const std::string& text);
 // The buttons of the box "WinMsg", w wide, below its n lines of text: "Ok" alone, or the

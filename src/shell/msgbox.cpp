@@ -24,7 +24,7 @@ void label(const std::string& window, ui::LabelSpec spec) {
 int MSGMY(const std::string& title, const std::string& text,
           const std::vector<std::string>& buttons, int mode) {
   ui::CallFrame frame("MSGMY");
-  const auto [n, w, h] = box_size(text);
+  const auto [n, w, h, shown] = box_size(text);
   auto result = std::make_shared<int>(2);
 
   ui::WindowSpec win;
@@ -59,7 +59,7 @@ int MSGMY(const std::string& title, const std::string& text,
                    .col = 0,
                    .width = double(w),
                    .height = 20.0 * n,
-                   .text = text,
+                   .text = shown,
                    .font = kArial11,
                    .transparent = true,
                    .align = ui::Align::centre});

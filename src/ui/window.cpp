@@ -371,8 +371,9 @@ void release_window(const std::string& window) {
 void centre_window(const std::string& window) {
   Window* w = Registry::get().window_or_throw(window);
   Size s = screen_size();
-  w->col = (s.width - w->fixed_w) / 2;
-  w->row = (s.height - w->fixed_h) / 2;
+  // Wholly on the screen where it fits, its left and top edges on it where it does not.
+  w->col = std::max(0, (s.width - w->fixed_w) / 2);
+  w->row = std::max(0, (s.height - w->fixed_h) / 2);
   w->place();
 }
 

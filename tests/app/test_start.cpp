@@ -138,6 +138,8 @@ struct Site {
   static char arg0[] = "orvex";
   static char* argv[] = {arg0, nullptr};
   ui::toolkit_startup(argc, argv);
+  // The messages are read whole: on a screen this wide no line of theirs is broken.
+  ui::set_screen_size_for_tests(3840, 2160);
   QTimer::singleShot(0, [scenario] { ui::run_guarded(scenario); });
   ui::run_guarded([] { MAIN(); });
   std::fprintf(stderr, "the start procedure came back\n");

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -173,8 +174,9 @@ class BoardTest : public QObject {
       QCOMPARE(ui::get_property(kWin, "", "Width").num(), 850);
       QCOMPARE(ui::get_property(kWin, "", "Height").num(), 640);
       const ui::Size screen = ui::screen_size();
-      QCOMPARE(ui::testing::window_widget(kWin)->pos(),
-               QPoint((screen.width - 850) / 2, (screen.height - 640) / 2));
+      QCOMPARE(
+          ui::testing::window_widget(kWin)->pos(),
+          QPoint(std::max(0, (screen.width - 850) / 2), std::max(0, (screen.height - 640) / 2)));
       QCOMPARE(value("txtCurs"), 0.0);
       QCOMPARE(value("txtV"), 12.0);
       QCOMPARE(ui::get_property(kWin, "txtT1", "Value").text(), std::string("00:00"));

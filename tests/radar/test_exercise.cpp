@@ -289,7 +289,7 @@ class ExerciseTest : public QObject {
       if (name == "ALPHA") fs::create_directory(blocked);  // where a member would go
       choose_set(index_of(name));
       fs::remove(blocked);
-      QCOMPARE(boxes.texts, std::vector<std::string>{told});
+      QCOMPARE(boxes.texts, std::vector<std::string>{testutil::as_boxed(told)});
       QCOMPARE(list()->count(), 0);
       QVERIFY(AIDEXES.empty());
       QCOMPARE(tables::area("EXES").reccount(), 3u);
@@ -317,9 +317,9 @@ class ExerciseTest : public QObject {
       QCOMPARE(sets()->count(), 0);
     });
     PATHEXERC = kept;
-    QCOMPARE(boxes.texts, std::vector<std::string>{
+    QCOMPARE(boxes.texts, std::vector<std::string>{testutil::as_boxed(
                               "Не удаётся прочитать папку комплектов упражнений " +
-                              (root_ / "NOFOLDER").string() + "/:\r\n" + std::strerror(ENOENT)});
+                              (root_ / "NOFOLDER").string() + "/:\r\n" + std::strerror(ENOENT))});
   }
 
   void closing_without_a_run_drops_the_tables_and_restores_the_start_window() {

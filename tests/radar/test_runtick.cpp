@@ -643,10 +643,10 @@ class RunTickTest : public QObject {
     QVERIFY(!ui::get_property(W, "TmrRad", "Enabled").flag());
     QVERIFY(!tables::used("MANEVR"));
     QCOMPARE(boxes.texts,
-             std::vector<std::string>{
+             std::vector<std::string>{testutil::as_boxed(
                  "Маневрирование не может быть записано: не удаётся создать IVANOV_01.mvr\r\nв "
                  "папке " +
-                 PATHSTD + ": " + std::strerror(ENOENT)});
+                 PATHSTD + ": " + std::strerror(ENOENT))});
     STBYOFF();
     QVERIFY(!fs::exists(root_ / "gone"));
     fs::create_directories(missing);

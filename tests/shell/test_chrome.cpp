@@ -103,6 +103,92 @@ class ChromeTest : public QObject {
     QVERIFY(checked);
   }
 
+  void msg2_never_wider_than_the_screen_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("width");
+    const QString words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+    // 400 pixels take 44 characters a line.
+    QTest::newRow("a line that fits keeps the width rule")
+        << 400 << QString(44, 'a') << QString(44, 'a') << 396;
+    QTest::newRow("a longer line breaks after its last word that fits")
+        << 400 << words << "alpha beta gamma delta epsilon zeta eta\r\ntheta iota kappa lambda"
+        << 351;
+    QTest::newRow("the blank just past the width is a break")
+        << 400 << QString(44, 'b') + " cc" << QString(44, 'b') + "\r\ncc" << 396;
+    QTest::newRow("a word longer than a line breaks inside it")
+        << 400 << QString(50, 'x') << QString(44, 'x') + "\r\n" + QString(6, 'x') << 396;
+    QTest::newRow("lines of their own stay, each broken alone")
+        << 400 << "short\r\n" + words
+        << "short\r\nalpha beta gamma delta epsilon zeta eta\r\ntheta iota kappa lambda" << 351;
+    QTest::newRow("Cyrillic breaks by characters") << 200 << "Справка не может быть показана"
+                                                   << "Справка не может быть\r\nпоказана" << 200;
+  }
+
+  // A box as wide as its text would be wider than the screen: its lines break at a word
+  // and it stands wholly on the screen.
+  void msg2_never_wider_than_the_screen() {
+    QFETCH(int, screen);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(int, width);
+    ui::set_screen_size_for_tests(screen, 1024);
+    const int lines = int(shown.split("\r\n").size());
+    bool checked = false;
+    when_open("WinMsg", [&] {
+      QCOMPARE(QString::fromStdString(ui::get_property("WinMsg", "lblMess", "Caption").text()),
+               shown);
+      QCOMPARE(prop("WinMsg", "", "Width"), width);
+      QCOMPARE(prop("WinMsg", "", "Height"), 90 + 20 * lines);
+      QCOMPARE(prop("WinMsg", "lblMess", "Height"), 20 * lines);
+      QCOMPARE(prop("WinMsg", "But1", "Row"), 50 + 20 * lines);
+      const QPoint at = ui::testing::window_widget("WinMsg")->pos();
+      QVERIFY(at.x() >= 0 && at.x() + width <= screen);
+      checked = true;
+    });
+    MSG2("Orvex", text.toStdString());
+    ui::set_screen_size_for_tests(0, 0);
+    QVERIFY(checked);
+  }
+
+  // The help that cannot be shown names each program tried with its error line: on a
+  // screen of 1280 by 1024 the box stands wholly on it, every word of the text in it.
+  void a_box_of_long_lines_stands_on_the_screen() {
+    ui::set_screen_size_for_tests(1280, 1024);
+    const std::string chm = "/home/student/classroom/navigation/orvex/Orvex.chm";
+    const std::string text =
+        "Справка не может быть показана:\r\nпрограмма рабочего стола для файлов "
+        "application/vnd.ms-htmlhelp не открыла " +
+        chm +
+        " (код выхода 4: xdg-open: no method available for opening the file of this "
+        "type)\r\nxchm не открыл " +
+        chm + " (код выхода 1: (xchm:4711): Gtk-WARNING **: cannot open display: :0).";
+    QImage image;
+    QRect frame;
+    std::string shown;
+    when_open("WinMsg", [&] {
+      QWidget* w = ui::testing::window_widget("WinMsg");
+      frame = w->frameGeometry();
+      shown = ui::get_property("WinMsg", "lblMess", "Caption").text();
+      image = ui::testing::grab("WinMsg");
+    });
+    MSG2("Orvex", text);
+    ui::set_screen_size_for_tests(0, 0);
+    QVERIFY(QRect(0, 0, 1280, 1024).contains(frame));
+    QVERIFY(frame.width() > 1000);  // as wide as its widest line, 9 pixels a character
+    QCOMPARE(base::tokens(shown, " \r\n"), base::tokens(text, " \r\n"));
+    for (const std::string& line : base::text_lines(shown)) QVERIFY(base::text_length(line) <= 142);
+    // The last line's ink shows above the button.
+    const QColor back(142, 174, 174);
+    const int lines = int(base::text_lines(shown).size());
+    bool inked = false;
+    for (int x = 0; x < image.width() && !inked; ++x)
+      for (int y = 40 + 20 * (lines - 1); y < 40 + 20 * lines && !inked; ++y)
+        inked = image.pixelColor(x, y) != back;
+    QVERIFY(inked);
+  }
+
   void msg2_shows_every_line_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("height");
