@@ -188,6 +188,7 @@ void define_box_buttons(int n, int w, const ui::Font& font, const std::vector<st
 int MSG2(const std::string& title, const std::string& text,
          const std::vector<std::string>& buttons) {
   ui::CallFrame frame("MSG2");
+  if (ui::told_without_a_box(title, text)) return 2;
   const auto [n, w, h, shown] = box_size(text);
   auto result = std::make_shared<int>(2);
 

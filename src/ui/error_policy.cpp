@@ -145,10 +145,12 @@ std::string call_chain() {
   if (!ctx.window.empty())
     chain += "  action of " + ctx.window + (ctx.control.empty() ? "" : "." + ctx.control) + "\n";
   if (!chain.empty()) text += "\n\nCalled from:\n" + chain;
-  std::fprintf(stderr, "Program Error: %s\n", text.c_str());
+  // On the error output whether or not a box can show it.
+  const bool told = told_without_a_box("Program Error", text);
+  if (!told) std::fprintf(stderr, "Program Error: %s\n", text.c_str());
   // Through quick_exit, so that a test's folders registered with at_quick_exit go too.
   if (g_error_fails_test) std::quick_exit(1);
-  stop_message_box("Program Error", text);
+  if (!told) stop_message_box("Program Error", text);
   auto& reg = Registry::get();
   if (Window* main = reg.main_window()) release_window(main->name());
   for (Window* w : reg.windows()) release_window(w->name());
@@ -191,6 +193,7 @@ void end_process(int code) {
 }
 
 void stop_message_box(const std::string& title, const std::string& text) {
+  if (told_without_a_box(title, text)) return;
   // Owned by the active window and modal to it alone: the program's other windows stay
   // usable while the box is open. Where no window of the program is active, the window
   // of the action that shows the box owns it.

@@ -46,9 +46,13 @@ void add_shutdown_action(std::function<void()> action);
 // From now on the system or the session asking the program to end (SIGTERM, SIGINT,
 // SIGHUP) runs the termination actions in the order added, each as an action of the
 // main window, and then ends the run as the release of the main window does; a second
-// such signal ends it at once. toolkit_startup calls it.
+// such signal, of any of the three, ends it at once. toolkit_startup calls it.
 void end_on_termination_signals();
 void add_termination_action(Action action);
+// While the program ends at the system's request, writes what a box would have said
+// ("title: text") on the standard error output and is true; else false, and the caller
+// shows its box. A question so told takes the answer of its box closed unanswered.
+bool told_without_a_box(const std::string& title, const std::string& text);
 
 void stop_message_box(const std::string& title, const std::string& text);
 void warning_beep();

@@ -700,6 +700,62 @@ TEST(StartWindow, ARadarRunEndedByTheSystemKeepsItsLogWithItsTitle) {
   }
 }
 
+// A run that the system ends when the log cannot take its title: at the end of a lesson
+// nobody is there to answer a box, so what the box would say goes to the error output,
+// and the program ends, the log whole without its title.
+TEST(StartWindow, ARunEndedByTheSystemNeverWaitsForAnAnswer) {
+  Site site("system-end-unanswered");
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            radar_fixture::exercise_tables(45, 12);
+                            QTimer::singleShot(0, [] {
+                              radar_fixture::click("cmdStOn");
+                              CHILD_CHECK(radar::LSTART);
+                              for (int second = 1; second <= 14; ++second) radar::TIMERRADAR();
+                              // Room for the records and the end byte, not for the title.
+                              static testutil::FileSizeLimit limit(1890);
+                              std::raise(SIGTERM);
+                              QTimer::singleShot(5000, [] {
+                                std::fprintf(stderr, "the program did not end\n");
+                                _exit(81);
+                              });
+                            });
+                            radar::RADAR("T1        ", "IVANOV");
+                            std::fprintf(stderr, "the radar window closed\n");
+                            _exit(82);
+                          }),
+              ::testing::ExitedWithCode(0),
+              "Orvex: Данные маневрирования сохранены без названия задачи\nIVANOV_01.mvr: " +
+                  std::string(std::strerror(EFBIG)) + "\n");
+  const std::string log = testutil::read_bytes((site.app / "MVR" / "IVANOV_01.mvr").string());
+  ASSERT_EQ(log.size(), 1474 + 2 * 201 + 1);
+  EXPECT_EQ(testutil::le(log, 4, 4), 2u);
+  EXPECT_EQ(log.back(), '\x1A');
+}
+
+// A logout sends SIGHUP and then SIGTERM; a second signal of any of the three, however
+// soon, ends the program at once.
+TEST(StartWindow, ASecondSignalOfAnyKindEndsTheProgramAtOnce) {
+  struct Case {
+    const char* what;
+    int first, second;
+  } cases[] = {{"SIGHUP, then SIGTERM", SIGHUP, SIGTERM},
+               {"SIGTERM, then SIGINT", SIGTERM, SIGINT},
+               {"SIGTERM twice", SIGTERM, SIGTERM}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("second-signal");
+    EXPECT_EXIT(run_program(site,
+                            [&c] {
+                              std::raise(c.first);
+                              std::raise(c.second);
+                              std::fprintf(stderr, "the second signal was caught\n");
+                              _exit(84);
+                            }),
+                ::testing::KilledBySignal(c.second), "");
+  }
+}
+
 TEST(Guard, ErrorInAnActionShowsProgramErrorOnceAndEndsWithZero) {
   Site site("guard");
   EXPECT_EXIT(run_program(site,
