@@ -1,8 +1,10 @@
 // The run tick, the exercise schedule and the manoeuvre log of a radar run.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "base/text.h"
 #include "radar/radar.h"
@@ -31,6 +33,8 @@ const int kEndSeconds = 3600;
 // Counts the logs created, so that a tick or a stop box can tell whether the run it
 // belongs to is still the one in progress.
 int logs_created = 0;
+// The number in the name of the run's log (X_NN.mvr).
+int log_number = 0;
 
 void set_caption(const std::string& control, const std::string& text) {
   ui::set_property(kWindow, control, "Caption", text);
@@ -83,6 +87,14 @@ std::string fitted_stem(const std::string& stem, const std::string& suffix) {
   return base::text_left_bytes(stem, most > suffix.size() ? most - suffix.size() : 0);
 }
 
+// The log of number n for the trainee's stem, in the log folder.
+std::string log_path(const std::string& stem, int n) {
+  // Appended, not "_" + number: GCC 12 at -O3 sees a false overlap in the latter.
+  std::string suffix = "_";
+  suffix += base::zero_padded(n, 2) + ".mvr";
+  return PATHSTD + fitted_stem(stem, suffix) + suffix;
+}
+
 // The exercise title for the trailer: the radar window's title label, in the code page
 // of the logs, at most 50 characters.
 std::string trailer_title() {
@@ -106,6 +118,14 @@ std::string reason_of(const tables::Error& e) {
   return e.system_error() != 0 ? std::strerror(e.system_error()) : e.what();
 }
 
+// The run's log is on disk nowhere: its file went from the folder, and what became of
+// putting it back, if that was tried.
+void note_log_gone(const std::string& unput = {}) {
+  note_log_trouble("Данные маневрирования не сохранены: файла " +
+                   ui::file_name_without_folder(FILEMANEVR) + " больше нет в папке " + PATHSTD +
+                   (unput.empty() ? "" : ",\r\nа " + unput));
+}
+
 void tell_log_trouble() {
   if (log_trouble.empty()) return;
   const std::string text = std::move(log_trouble);
@@ -126,6 +146,8 @@ void write_trailer() {
   try {
     file = tables::open_storage(FILEMANEVR, tables::Access::exclusive);
   } catch (const tables::Error& e) {
+    // Gone the moment it was closed: nothing of the run is on disk.
+    if (e.system_error() == ENOENT) return note_log_gone();
     return untitled(e);
   }
   // Appended, not "#" + title: GCC 12 at -O3 sees a false overlap in the latter.
@@ -145,19 +167,48 @@ void write_trailer() {
   }
 }
 
-// A log of fewer than two records is no log of a run, and goes. When the log itself cut
-// the run that short, the trainee is told that nothing of it was kept.
-void discard_log() {
+// A log that went from its folder while the run held it (an instructor tidying the
+// folder) is written there again whole, title and all: under its own name or, where
+// another file took that since, under the next free number; the trainee is told where.
+void put_back(std::string log) {
+  const std::string gone = ui::file_name_without_folder(FILEMANEVR);
+  log += '#';
+  log += trailer_title();
+  const std::string stem = log_stem(CFIO);
+  std::string path = FILEMANEVR;
+  for (int n = log_number;;) {
+    try {
+      tables::create_file(path, log);
+      break;
+    } catch (const tables::Exists&) {
+      path = log_path(stem, ++n);
+    } catch (const tables::Error& e) {
+      return note_log_gone("записать их заново в " + ui::file_name_without_folder(path) +
+                           " не удалось: " + reason_of(e));
+    }
+  }
+  FILEMANEVR = path;
+  note_log_trouble("Файла данных маневрирования " + gone + " больше нет в папке " + PATHSTD +
+                   ":\r\nданные маневрирования записаны заново в " +
+                   ui::file_name_without_folder(path));
+}
+
+// A log of fewer than two records is no log of a run, and goes, unless it went from its
+// folder already. When the log itself cut the run that short, the trainee is told that
+// nothing of it was kept.
+void discard_log(bool gone) {
   const std::string name = ui::file_name_without_folder(FILEMANEVR);
   std::string why;
   try {
-    tables::drop_table(FILEMANEVR);
+    // What stands at its name now is no longer this run's.
+    if (!gone) tables::drop_table(FILEMANEVR);
   } catch (const tables::Error& e) {
     why = reason_of(e);
   }
   if (!log_trouble.empty())
-    note_log_trouble(why.empty() ? "Данные маневрирования не сохранены, файл " + name + " удалён"
-                                 : "Данные маневрирования не сохранены");
+    note_log_trouble(why.empty() && !gone
+                         ? "Данные маневрирования не сохранены, файл " + name + " удалён"
+                         : "Данные маневрирования не сохранены");
   if (!why.empty())
     note_log_trouble("Не удаётся удалить неполные данные маневрирования " + name + ": " + why);
 }
@@ -272,11 +323,9 @@ bool create_log() {
   const std::string stem = log_stem(CFIO);
   const std::string selected = tables::selected_alias();
   std::string path;
-  for (int n = 1;; ++n) {
-    // Appended, not "_" + number: GCC 12 at -O3 sees a false overlap in the latter.
-    std::string suffix = "_";
-    suffix += base::zero_padded(n, 2) + ".mvr";
-    path = PATHSTD + fitted_stem(stem, suffix) + suffix;
+  int n = 1;
+  for (;; ++n) {
+    path = log_path(stem, n);
     // Made only where nothing stands, so that a run of another program, or of another
     // user of the folder, that takes the name first keeps its log.
     try {
@@ -294,6 +343,7 @@ bool create_log() {
     }
   }
   FILEMANEVR = path;
+  log_number = n;
   ++logs_created;
   if (!selected.empty()) tables::select(selected);
   return true;
@@ -322,17 +372,23 @@ void close_log() {
   // Closed once: a second stop finds nothing to finish.
   if (!tables::used(kLog)) return;
   const std::uint32_t records = tables::area(kLog).reccount();
+  bool gone = !tables::area(kLog).still_named();
+  std::optional<std::string> kept;
   try {
-    tables::close(kLog);
+    kept = tables::close_keeping_gone(kLog);
   } catch (const tables::Error& e) {
     note_log_trouble("Данные маневрирования " + ui::file_name_without_folder(FILEMANEVR) +
                      " не закрыты: " + reason_of(e));
   }
-  if (records > 1) {
+  gone = gone || kept;
+  if (records <= 1)
+    discard_log(gone);
+  else if (kept)
+    put_back(std::move(*kept));
+  else if (gone)
+    note_log_gone();
+  else
     write_trailer();
-  } else {
-    discard_log();
-  }
   tell_log_trouble();
 }
 

@@ -77,6 +77,13 @@ class DiskStorage final : public Storage {
       throw os_fault(name(), "cannot change its size");
   }
 
+  bool still_named() const override {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd_.get(), &held) == 0 && ::stat(name().c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  }
+
  private:
   Fd fd_;
 };
@@ -177,6 +184,11 @@ class MemoryStorage final : public Storage {
 
   void truncate(std::uint64_t size) override { file_->bytes.resize(size, '\0'); }
 
+  bool still_named() const override {
+    auto it = memory_files().find(name());
+    return it != memory_files().end() && it->second == file_;
+  }
+
  private:
   std::shared_ptr<MemoryFile> file_;
 };
@@ -198,6 +210,7 @@ class BytesStorage final : public Storage {
 
   void write(std::uint64_t, std::string_view) override { throw Error(name(), "is read-only"); }
   void truncate(std::uint64_t) override { throw Error(name(), "is read-only"); }
+  bool still_named() const override { return true; }
 
  private:
   std::string bytes_;

@@ -21,6 +21,9 @@ class Storage {
   virtual void read(std::uint64_t offset, char* out, std::size_t n) const = 0;
   virtual void write(std::uint64_t offset, std::string_view data) = 0;
   virtual void truncate(std::uint64_t size) = 0;
+  // Whether the path still names this file: one deleted or moved from outside while it
+  // is held goes on taking writes, but no one finds them there.
+  virtual bool still_named() const = 0;
 
  protected:
   Storage(std::string name, bool writable) : name_(std::move(name)), writable_(writable) {}

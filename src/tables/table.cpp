@@ -366,17 +366,40 @@ void Table::set_filter(Predicate filter) {
   filter_ = std::move(filter);
 }
 
-void Table::close() {
-  if (!storage_) return;
-  struct Release {
-    std::unique_ptr<Storage>& s;
-    ~Release() { s.reset(); }
-  } release{storage_};
+namespace {
+// Lets the file go however the close ends.
+struct Release {
+  std::unique_ptr<Storage>& storage;
+  ~Release() { storage.reset(); }
+};
+}  // namespace
+
+void Table::finish() {
   commit();
   if (changed_) {
     write_count();
     storage_->write(record_offset(stored_ + 1), std::string(1, kEndOfFile));
   }
+}
+
+void Table::close() {
+  if (!storage_) return;
+  Release release{storage_};
+  finish();
+}
+
+bool Table::still_named() const {
+  return storage_ && storage_->still_named();
+}
+
+std::optional<std::string> Table::close_keeping_gone() {
+  if (!storage_) return std::nullopt;
+  Release release{storage_};
+  finish();
+  if (storage_->still_named()) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(storage_->size()), '\0');
+  storage_->read(0, bytes.data(), bytes.size());
+  return bytes;
 }
 
 // ---- files -------------------------------------------------------------------------
@@ -403,6 +426,28 @@ bool drop_table(const std::string& path) {
 
 bool table_exists(const std::string& path) {
   return storage_exists(path);
+}
+
+namespace {
+// A file that a call made and could not finish goes again.
+void remove_made(const std::string& path) {
+  try {
+    remove_storage(path);
+  } catch (const Error&) {
+    // Someone holds it by now: it is theirs.
+  }
+}
+}  // namespace
+
+void create_file(const std::string& path, std::string_view bytes) {
+  auto storage = create_storage(path, Creation::new_only);
+  try {
+    storage->write(0, bytes);
+  } catch (const Error&) {
+    storage.reset();
+    remove_made(path);
+    throw;
+  }
 }
 
 // ---- work areas --------------------------------------------------------------------
@@ -489,11 +534,7 @@ void create_new_and_use(const std::string& path, const std::vector<FieldSpec>& f
     table = Table::open(std::move(storage));
   } catch (const Error&) {
     storage.reset();
-    try {
-      remove_storage(path);
-    } catch (const Error&) {
-      // Someone holds it by now: it is theirs.
-    }
+    remove_made(path);
     throw;
   }
   add_area(std::move(name), std::move(table));
@@ -530,6 +571,13 @@ void close(const std::string& alias) {
   auto table = std::move(a.table);
   a.alias.clear();
   table->close();
+}
+
+std::optional<std::string> close_keeping_gone(const std::string& alias) {
+  Area& a = find_area(alias);
+  auto table = std::move(a.table);
+  a.alias.clear();
+  return table->close_keeping_gone();
 }
 
 void close_all() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,12 @@ class Table {
   // Writes the final header (date, record count) and the end-of-file byte when the
   // table changed, then releases the file. Safe to call twice.
   void close();
+  // Whether its path still names the file it holds (see Storage::still_named).
+  bool still_named() const;
+  // close(), for a file that may have gone from its path while it was held: when it no
+  // longer stands there, its bytes as closed, read back before it is released, so that
+  // the caller can put them back; else nothing.
+  std::optional<std::string> close_keeping_gone();
 
  private:
   Table(std::unique_ptr<Storage> storage, Layout layout);
@@ -94,6 +101,7 @@ class Table {
   bool seek_forward(std::uint32_t from);
   void write_count();
   void drop_unwritten_record();
+  void finish();
 
   std::unique_ptr<Storage> storage_;
   std::string path_;
@@ -117,6 +125,9 @@ void create_table(const std::string& path, const std::vector<FieldSpec>& fields)
 // InUse when it is held, Error with the system's reason when it cannot be deleted.
 bool drop_table(const std::string& path);
 bool table_exists(const std::string& path);
+// A new file of the bytes given, made only where nothing stands (Exists otherwise); one
+// that cannot be written whole is deleted again, unless someone holds it by then.
+void create_file(const std::string& path, std::string_view bytes);
 
 // ---- work areas --------------------------------------------------------------------
 
@@ -137,6 +148,8 @@ std::string selected_alias();  // empty when the selected area holds no table
 Table& area(const std::string& alias);
 Table& current();
 void close(const std::string& alias);
+// close() of the area, with its table's close_keeping_gone().
+std::optional<std::string> close_keeping_gone(const std::string& alias);
 void close_all();  // every work area; the toolkit calls it when the main window goes
 
 // ---- the selected work area --------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -578,30 +580,59 @@ class RunTickTest : public QObject {
   }
 
   // A log given up before its second record keeps nothing of the run: the file goes, and
-  // the message says so. A file that cannot go is told with the system's reason, after a
-  // "Stand-By" before the second record too.
+  // the message says so. A file that cannot go is told with the system's reason. One
+  // that went from the folder before is not there to go, and whatever took its name
+  // since stays.
   void a_log_given_up_before_its_second_record_says_that_none_was_kept() {
     const std::string stopped =
         "Запись маневрирования остановлена: не удаётся записать LOST_01.mvr\r\n" +
         std::string(std::strerror(EFBIG)) + "\r\n";
     const std::string none_kept = "Данные маневрирования не сохранены";
     const std::string stays = "Не удаётся удалить неполные данные маневрирования LOST_01.mvr: " +
-                              std::string(std::strerror(EISDIR));
+                              std::string(std::strerror(EACCES));
+    enum class Folder { as_ever, a_folder_in_the_logs_place, keeps_its_files };
     struct Case {
       const char* what;
-      int record;         // the record that the disk does not take
-      bool stand_by;      // the trainee stops the run before it
-      bool folder_there;  // a folder has taken the log's name in the meantime
-      std::string told;
+      int record;     // the record that the disk does not take
+      bool stand_by;  // the trainee stops the run before it
+      Folder folder;  // what becomes of the log's folder in the meantime
+      std::vector<std::string> told;
     } cases[] = {
-        {"the first record", 1, false, false, stopped + none_kept + ", файл LOST_01.mvr удалён"},
-        {"the second record", 2, false, false, stopped + none_kept + ", файл LOST_01.mvr удалён"},
-        {"the second record, a folder in the log's place", 2, false, true,
-         stopped + none_kept + "\r\n" + stays},
-        {"Stand-By before the second record, a folder in the log's place", 2, true, true, stays},
+        {"the first record",
+         1,
+         false,
+         Folder::as_ever,
+         {stopped + none_kept + ", файл LOST_01.mvr удалён"}},
+        {"the second record",
+         2,
+         false,
+         Folder::as_ever,
+         {stopped + none_kept + ", файл LOST_01.mvr удалён"}},
+        {"the second record, the log moved away and a folder in its place",
+         2,
+         false,
+         Folder::a_folder_in_the_logs_place,
+         {stopped + none_kept}},
+        {"Stand-By before the second record, the log moved away and a folder in its place",
+         2,
+         true,
+         Folder::a_folder_in_the_logs_place,
+         {}},
+        {"the second record, a folder that keeps its files",
+         2,
+         false,
+         Folder::keeps_its_files,
+         {stopped + none_kept + "\r\n" + stays}},
+        {"Stand-By before the second record, a folder that keeps its files",
+         2,
+         true,
+         Folder::keeps_its_files,
+         {stays}},
     };
     const std::string file = PATHSTD + "LOST_01.mvr";
     for (const Case& c : cases) {
+      // Only an ordinary user meets a folder that refuses to let its files go.
+      if (c.folder == Folder::keeps_its_files && ::geteuid() == 0) continue;
       fs::remove_all(root_ / "MVR");
       fs::create_directories(root_ / "MVR");
       open_section("LOST");
@@ -612,22 +643,25 @@ class RunTickTest : public QObject {
       } else {
         STARTR();
         ticks(11);
-        if (c.folder_there) {
+        if (c.folder == Folder::a_folder_in_the_logs_place) {
           fs::rename(file, root_ / "moved.mvr");
           fs::create_directories(fs::path(file) / "inside");
         }
+        if (c.folder == Folder::keeps_its_files)
+          fs::permissions(root_ / "MVR", fs::perms::owner_read | fs::perms::owner_exec);
         FileSizeLimit limit(1474 + 201 + 1 + 100);
         if (c.stand_by)
           STBYOFF();
         else
           ticks(1);
       }
+      fs::permissions(root_ / "MVR", fs::perms::owner_all);
       fs::remove(root_ / "moved.mvr");
       QVERIFY2(!LSTART, c.what);
       QVERIFY(!tables::used("MANEVR"));
-      QCOMPARE(boxes.texts, std::vector<std::string>{c.told});
-      QCOMPARE(logs(), c.folder_there ? std::vector<std::string>{"LOST_01.mvr"}
-                                      : std::vector<std::string>{});
+      QCOMPARE(boxes.texts, c.told);
+      QCOMPARE(logs(), c.folder != Folder::as_ever ? std::vector<std::string>{"LOST_01.mvr"}
+                                                   : std::vector<std::string>{});
     }
   }
 
@@ -655,6 +689,62 @@ class RunTickTest : public QObject {
     QCOMPARE(FILEMANEVR, PATHSTD + "IVANOV_01.mvr");
     STBYOFF();
     QCOMPARE(boxes.texts.size(), std::size_t{1});
+  }
+
+  // A log taken from the folder during the run (an instructor tidying it) is still the
+  // run's open file: at "Stand-By" it is written there again whole, its records, its end
+  // byte and its title, under its own name or, where another file took that name since,
+  // under the next free number; the trainee is told where. Where it cannot be written
+  // again, the message says that nothing of the run was kept.
+  void a_log_gone_from_its_folder_during_the_run_is_written_again() {
+    enum class Then { nothing, another_file_takes_its_name, the_folder_goes };
+    const std::string folder = PATHSTD;
+    const std::string again = "Файла данных маневрирования GONE_01.mvr больше нет в папке " +
+                              folder + ":\r\nданные маневрирования записаны заново в ";
+    struct Case {
+      const char* what;
+      Then then;
+      std::string kept_as;  // where the run's log is found; none: nowhere
+      std::string told;
+    } cases[] = {
+        {"the log removed", Then::nothing, "GONE_01.mvr", again + "GONE_01.mvr"},
+        {"another file made under its name", Then::another_file_takes_its_name, "GONE_02.mvr",
+         again + "GONE_02.mvr"},
+        {"the whole folder removed", Then::the_folder_goes, "",
+         "Данные маневрирования не сохранены: файла GONE_01.mvr больше нет в папке " + folder +
+             ",\r\nа записать их заново в GONE_01.mvr не удалось: " + std::strerror(ENOENT)},
+    };
+    const std::string trailer = "#" + tables::cp1251::from_utf8(TITLE);
+    for (const Case& c : cases) {
+      fs::remove_all(root_ / "MVR");
+      fs::create_directories(root_ / "MVR");
+      open_section("GONE");
+      STARTR();
+      ticks(24);  // records at 0, 12 and 24 seconds
+      const std::string records = slurp(FILEMANEVR).substr(1474, 201 * 3);
+      QVERIFY(fs::remove(FILEMANEVR));
+      if (c.then == Then::another_file_takes_its_name)
+        std::ofstream(root_ / "MVR" / "GONE_01.mvr") << "someone's";
+      if (c.then == Then::the_folder_goes) fs::remove_all(root_ / "MVR");
+      ticks(2);
+      testutil::MessageAnswers boxes;
+      STBYOFF();
+      QVERIFY2(!LSTART, c.what);
+      QCOMPARE(boxes.texts, std::vector<std::string>{testutil::as_boxed(c.told)});
+      if (c.kept_as.empty()) {
+        QVERIFY(!fs::exists(root_ / "MVR"));
+        continue;
+      }
+      QCOMPARE(FILEMANEVR, folder + c.kept_as);
+      const std::string bytes = slurp(FILEMANEVR);
+      QCOMPARE(bytes.size(), 1474 + 201 * 3 + 1 + trailer.size());
+      QCOMPARE(testutil::le(bytes, 4, 4), 3u);
+      QCOMPARE(bytes.substr(1474, 201 * 3), records);
+      QCOMPARE(bytes.substr(1474 + 201 * 3), "\x1A" + trailer);
+      QCOMPARE(tables::Table::open(FILEMANEVR)->reccount(), 3u);
+      if (c.then == Then::another_file_takes_its_name)
+        QCOMPARE(slurp(folder + "GONE_01.mvr"), std::string("someone's"));
+    }
   }
 
   void trainee_names_make_stems() {
