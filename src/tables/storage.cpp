@@ -122,8 +122,15 @@ std::unique_ptr<Storage> create_disk(const std::string& path, Creation how) {
   if (fd < 0 && errno == EEXIST && only_new) throw Exists(path);
   if (fd < 0) throw os_fault(path, "cannot be created");
   auto storage = std::make_unique<DiskStorage>(path, fd, true);
-  lock(fd, path, true);  // before emptying, so a holder's file is never cut
-  storage->truncate(0);
+  try {
+    lock(fd, path, true);  // before emptying, so a holder's file is never cut
+    storage->truncate(0);
+  } catch (const Error&) {
+    // A file this call made (a folder without a lock service refuses the lock) goes
+    // again, unless its name has been given to another since.
+    if (only_new && storage->still_named()) ::unlink(path.c_str());
+    throw;
+  }
   return storage;
 }
 

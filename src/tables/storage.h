@@ -46,7 +46,7 @@ enum class Creation {
   replace,   // an existing file is emptied
   new_only,  // Exists is thrown when anything stands at the name, a dangling link too
 };
-// A new empty file, held exclusively.
+// A new empty file, held exclusively. A new_only file that cannot be held goes again.
 std::unique_ptr<Storage> create_storage(const std::string& path, Creation how = Creation::replace);
 // Bytes already read, as a read-only file of that name.
 std::unique_ptr<Storage> bytes_storage(const std::string& name, std::string bytes);

@@ -6,9 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -188,6 +190,25 @@ struct StopBoxAnswer {
 };
 
 using testutil::FileSizeLimit;
+
+// What flock fails with while a test sets it; 0: the system's flock.
+std::atomic<int> g_flock_error{0};
+
+}  // namespace
+
+// Stands in for the system's flock in this test program, as a folder without a lock
+// service would answer.
+extern "C" int flock(int fd, int operation) {
+  if (const int error = g_flock_error.load()) {
+    errno = error;
+    return -1;
+  }
+  using Flock = int (*)(int, int);
+  static const auto system_flock = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+  return system_flock(fd, operation);
+}
+
+namespace {
 
 // The script goes into the folder given, which the test removes.
 std::string python_read(const fs::path& folder, const std::string& path) {
@@ -745,6 +766,28 @@ class RunTickTest : public QObject {
       if (c.then == Then::another_file_takes_its_name)
         QCOMPARE(slurp(folder + "GONE_01.mvr"), std::string("someone's"));
     }
+  }
+
+  // A folder on a network share without a lock service refuses the lock on a new log:
+  // the run stays in Stand-By, says why, and leaves no empty file behind, however often
+  // "Pulse" is pressed.
+  void a_log_that_cannot_be_locked_leaves_no_file() {
+    open_section("NOLOCK");
+    testutil::MessageAnswers boxes;
+    g_flock_error = ENOLCK;
+    STARTR();
+    STARTR();
+    g_flock_error = 0;
+    QVERIFY(!LSTART);
+    QVERIFY(!tables::used("MANEVR"));
+    const std::string told = testutil::as_boxed(
+        "Маневрирование не может быть записано: не удаётся создать NOLOCK_01.mvr\r\nв папке " +
+        PATHSTD + ": " + std::strerror(ENOLCK));
+    QCOMPARE(boxes.texts, (std::vector<std::string>{told, told}));
+    QCOMPARE(logs(), std::vector<std::string>{});
+    STARTR();
+    QVERIFY(LSTART);
+    QCOMPARE(FILEMANEVR, PATHSTD + "NOLOCK_01.mvr");
   }
 
   void trainee_names_make_stems() {
