@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ui/internal.h"
 #include "ui/system.h"
@@ -16,28 +18,50 @@ namespace ui {
 
 namespace {
 
+struct HeldLock {
+  int fd;
+  std::string path;
+};
+
 bool g_already_running = false;
 std::string g_lock_fault;
-std::string g_held;  // the lock file this process holds
-std::string g_root;  // the folder that stands for "/", for tests
+std::vector<HeldLock> g_held;  // the lock files this process holds
 
-// The folder of this user's locks, the same however the program is started: a desktop
-// session, su, ssh and cron give XDG_RUNTIME_DIR and TMPDIR each their own way, or not
-// at all, and two starts must find the same lock. The user's runtime folder where the
-// system keeps one for the user, private to the user; else one of the user's own under
-// /tmp, never TMPDIR, which one user may share with others.
-std::string lock_folder() {
-  const std::string runtime = g_root + "/run/user/" + user_id_text();
-  if (private_folder_usable(runtime)) return runtime;
+// The folder that stands for "/", for tests; a test build takes it from its environment
+// too, so that a test of the whole program meets no lock of the user's.
+std::string initial_root() {
+#ifdef ORVEX_TEST_LOCK_ROOT_VARIABLE
+  if (const char* root = std::getenv(ORVEX_TEST_LOCK_ROOT_VARIABLE)) return root;
+#endif
+  return {};
+}
+std::string g_root = initial_root();
+
+// The user's own folder under /tmp, where every start looks: a desktop session, su, ssh
+// and cron give XDG_RUNTIME_DIR and TMPDIR each their own way, or not at all, and two
+// starts must find the same lock. Never TMPDIR, which one user may share with others.
+std::string fixed_lock_folder() {
   return g_root + "/tmp/orvex-" + user_id_text();
 }
 
-std::string lock_path(const std::string& exe) {
+// The folders of this user's locks: besides the fixed one, the user's runtime folder
+// where the system keeps one for the user, private to the user. That folder comes and
+// goes with the user's logins, and a start takes the lock in every folder it finds, so
+// that two starts find each other whatever each of them found.
+std::vector<std::string> lock_folders() {
+  std::vector<std::string> folders;
+  const std::string runtime = g_root + "/run/user/" + user_id_text();
+  if (private_folder_usable(runtime)) folders.push_back(runtime);
+  folders.push_back(fixed_lock_folder());
+  return folders;
+}
+
+std::string lock_name(const std::string& exe) {
   std::string name = exe;
   for (char& c : name)
     if (c == '/') c = '_';
   if (name.size() > 200) name = name.substr(name.size() - 200);
-  return lock_folder() + "/" + name + ".lock";
+  return name + ".lock";
 }
 
 // Makes the lock's folder when it is not there; empty when it is a private folder of
@@ -52,7 +76,7 @@ std::string lock_folder_fault(const std::string& folder) {
 }
 
 // Whether the open file is still the one the path names: another start that ended may
-// have removed it between this one's open and its lock.
+// have removed it between this one's open and its lock, or someone else since.
 bool still_named(int fd, const std::string& path) {
   struct stat held {};
   struct stat named {};
@@ -60,11 +84,39 @@ bool still_named(int fd, const std::string& path) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+enum class Locking { taken, held_elsewhere, failed };
+
+Locking take_lock(const std::string& path, std::string* fault) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      *fault = "файл " + path + ": " + std::strerror(errno);
+      return Locking::failed;
+    }
+    int locked = 0;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error == EWOULDBLOCK) return Locking::held_elsewhere;
+      *fault = "файл " + path + ": " + std::strerror(error);
+      return Locking::failed;
+    }
+    if (!still_named(fd, path)) {
+      ::close(fd);
+      continue;
+    }
+    g_held.push_back({fd, path});
+    return Locking::taken;
+  }
+}
+
 }  // namespace
 
 namespace testing {
 std::string instance_lock_path(const std::string& executable) {
-  return lock_path(executable);
+  return fixed_lock_folder() + "/" + lock_name(executable);
 }
 void set_lock_root(const std::string& root) {
   g_root = root;
@@ -74,40 +126,34 @@ void set_lock_root(const std::string& root) {
 namespace detail {
 bool take_instance_lock() {
   g_lock_fault.clear();
-  const std::string path = lock_path(executable_path());
-  const std::string folder = path.substr(0, path.rfind('/'));
-  g_lock_fault = lock_folder_fault(folder);
-  if (!g_lock_fault.empty()) return false;
-  for (;;) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      g_lock_fault = "файл " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    int locked = 0;
-    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) {
-      if (errno == EWOULDBLOCK)
+  const std::string name = lock_name(executable_path());
+  std::string faults;
+  for (const std::string& folder : lock_folders()) {
+    std::string fault = lock_folder_fault(folder);
+    if (fault.empty()) {
+      const Locking locking = take_lock(folder + "/" + name, &fault);
+      if (locking == Locking::taken) continue;
+      if (locking == Locking::held_elsewhere) {
+        release_instance_lock();
         g_already_running = true;
-      else
-        g_lock_fault = "файл " + path + ": " + std::strerror(errno);
-      ::close(fd);
-      return g_already_running;
+        return true;
+      }
     }
-    if (!still_named(fd, path)) {
-      ::close(fd);
-      continue;
-    }
-    g_held = path;
-    return false;
+    faults += (faults.empty() ? "" : "\r\n") + fault;
   }
+  // One lock taken finds every start that looks where it lies.
+  if (g_held.empty()) g_lock_fault = faults;
+  return false;
 }
 
 // Removed while it is held, so that a start that opens it meanwhile finds it gone once
-// it holds it, and makes a new one.
+// it holds it, and makes a new one; and only while its name is still this file's, so
+// that one made by a later start, after this one's was removed from outside, stays.
 void release_instance_lock() {
-  if (!g_held.empty()) ::unlink(g_held.c_str());
+  for (const HeldLock& held : g_held) {
+    if (still_named(held.fd, held.path)) ::unlink(held.path.c_str());
+    ::close(held.fd);
+  }
   g_held.clear();
 }
 }  // namespace detail

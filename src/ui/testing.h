@@ -32,11 +32,12 @@ int timer_remaining_ms(const std::string& window, const std::string& timer);
 // std::quick_exit, with exit code 1), instead of waiting on its box and then ending the
 // run as the program does, with exit code 0.
 void fail_on_program_error();
-// The lock file that holds the instance lock of an executable; only a query, which
-// makes no folder.
+// The lock file that holds the instance lock of an executable in the folder where every
+// start looks for it; only a query, which makes no folder.
 std::string instance_lock_path(const std::string& executable);
 // The lock's folders are looked for under root as under "/" ("" for "/" itself):
-// root/run/user/<uid>, else root/tmp/orvex-<uid>.
+// root/run/user/<uid>, where that is the user's, and root/tmp/orvex-<uid>. A test build
+// of the program takes root from its variable ORVEX_TEST_LOCK_ROOT too.
 void set_lock_root(const std::string& root);
 
 // Lets events run until a tick of the window's timer, were it running, would have come

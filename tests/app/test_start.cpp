@@ -578,6 +578,40 @@ TEST(StartWindow, AStartWithoutTheSessionsRuntimeFolderVariableFindsTheProgramRu
   }
 }
 
+// The user's runtime folder comes with a desktop login: a program started before it came,
+// and one started after, still find each other.
+TEST(StartWindow, AStartAfterTheUsersRuntimeFolderCameFindsTheProgramRunning) {
+  Site site("lock-runtime-came");
+  unsetenv("XDG_RUNTIME_DIR");
+  RunningProgram first(site);
+  ASSERT_TRUE(first.ready()) << "the first start did not come up";
+  const fs::path runtime = site.root / "run" / "user" / std::to_string(getuid());
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  EXPECT_EXIT(run_program(site,
+                          [] {
+                            CHILD_CHECK(!ui::window_exists("WinSpl"));
+                            answer_stop_box("Stop");
+                          }),
+              ::testing::ExitedWithCode(0), "box \\[Stop\\] \\[Программа уже запущена\\]");
+}
+
+// A lock file removed from outside and made again by a later start is that start's: the
+// program that held the removed one leaves it at its end.
+TEST(StartWindow, AProgramLeavesTheLockFileOfALaterStartAtItsEnd) {
+  Site site("lock-made-again");
+  const fs::path lock = ui::testing::instance_lock_path(site.exe());
+  EXPECT_EXIT(run_program(site,
+                          [&lock] {
+                            CHILD_CHECK(fs::remove(lock));
+                            touch(lock);
+                            click("TitbtnC");
+                          }),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(fs::exists(lock));
+}
+
 // The lock file goes with the program that held it; its folder stays for the next start.
 TEST(StartWindow, TheLockFileGoesWhenTheProgramEnds) {
   Site site("lock-ends");
