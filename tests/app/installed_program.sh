@@ -31,8 +31,10 @@ sets=("$folder"/EXERCISE/*.pcg)
 
 mkdir -p "$root/home" "$root/tmp"
 chmod 700 "$root/tmp"
+# The instance lock's folders in the test's own, so that the user's running program and
+# folders are never met.
 HOME=$root/home XDG_CONFIG_HOME=$root/home/.config TMPDIR=$root/tmp XDG_RUNTIME_DIR=$root/tmp \
-  "$folder/orvex" &
+  ORVEX_TEST_LOCK_ROOT=$root "$folder/orvex" &
 program=$!
 
 # Waits for a condition (a command) for at most the given seconds, while the program runs.

@@ -235,12 +235,13 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
     ASSERT_TRUE(keeper) << "no client of the test's own could stay on the display";
     auto program = std::make_unique<Child>(
         std::vector<std::string>{(root / "app" / "orvex").string()},
-        std::vector<std::string>{"DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
-                                 "HOME=" + (root / "home").string(),
-                                 "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
-                                 "TMPDIR=" + (root / "tmp").string(),
-                                 "XDG_RUNTIME_DIR=" + (root / "tmp").string(),
-                                 "ASAN_OPTIONS=detect_leaks=0"},
+        std::vector<std::string>{
+            "DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
+            "HOME=" + (root / "home").string(),
+            "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
+            "TMPDIR=" + (root / "tmp").string(), "XDG_RUNTIME_DIR=" + (root / "tmp").string(),
+            // the instance lock's folders, the test's own
+            "ORVEX_TEST_LOCK_ROOT=" + root.string(), "ASAN_OPTIONS=detect_leaks=0"},
         (root / "program.log").string());
     // What the screen and the program tell when a wait is in vain.
     const auto seen = [&] {
