@@ -34,10 +34,10 @@ class AppFilter : public QObject {
         return false;
       }
       case QEvent::Show:
-        if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow()) bring_to_front(w);
+        if (QWidget* w = widget_receiving(obj); w && w->isWindow()) bring_to_front(w);
         return false;
       case QEvent::WindowActivate:
-        if (auto* w = qobject_cast<QWidget*>(obj); w && w->isWindow()) note_activation(w);
+        if (QWidget* w = widget_receiving(obj); w && w->isWindow()) note_activation(w);
         return false;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: {
@@ -45,8 +45,8 @@ class AppFilter : public QObject {
         // A press activates its window before its actions run, so that they (a drag by
         // the caption) and the keys after it find it active. A window that a modal box
         // blocks gets no press at all.
-        if (auto* w = qobject_cast<QWidget*>(obj); w && event->type() == QEvent::MouseButtonPress)
-          activate(w->window());
+        QWidget* widget = widget_receiving(obj);
+        if (widget && event->type() == QEvent::MouseButtonPress) activate(widget->window());
         auto& reg = Registry::get();
         reg.last_mouse = me->globalPosition().toPoint();
         bool press = event->type() == QEvent::MouseButtonPress;
@@ -57,7 +57,7 @@ class AppFilter : public QObject {
         // The event function sees the messages that reach a window's own surface. The
         // toolkit hands a release to the window that had the press, wherever the pointer
         // went: it counts for the window whose own area lies under the pointer, if any.
-        auto* win = dynamic_cast<Window*>(obj);
+        Window* win = window_itself(obj);
         if (win && !press) win = own_area_at(reg.last_mouse);
         if (win && !win->released && reg.event_function && me->button() == Qt::LeftButton) {
           std::string name = win->name();
@@ -75,12 +75,19 @@ class AppFilter : public QObject {
   }
 
  private:
-  // The widget that a key comes to; none when it comes to something else. Found without a
-  // call on the receiver: keys typed into a page go on to the browser engine's own items,
-  // which are built without run-time type data, and the undefined-behaviour checker stops
-  // at any call on them.
+  // The widget that an event comes to; none when it comes to something else. Found
+  // without a call on the receiver: keys and clicks in a page go on to the browser
+  // engine's own items, which are built without run-time type data, and a cast of one
+  // stops the program (the undefined-behaviour checker, or a crash in a release build).
   static QWidget* widget_receiving(const QObject* obj) {
     for (QWidget* w : QApplication::allWidgets())
+      if (static_cast<const QObject*>(w) == obj) return w;
+    return nullptr;
+  }
+
+  // The program's window when the event comes to the window itself, not to a control.
+  static Window* window_itself(const QObject* obj) {
+    for (Window* w : Registry::get().windows())
       if (static_cast<const QObject*>(w) == obj) return w;
     return nullptr;
   }

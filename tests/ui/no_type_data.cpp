@@ -3,17 +3,17 @@
 #include <QEvent>
 #include <QObject>
 
-QObject* object_without_type_data(QObject* parent, int* keys) {
+QObject* object_without_type_data(QObject* parent, int* events) {
   class Counting : public QObject {
    public:
-    Counting(QObject* parent, int* keys) : QObject(parent), keys_(keys) {}
+    Counting(QObject* parent, int* events) : QObject(parent), events_(events) {}
     bool event(QEvent* e) override {
-      if (e->type() == QEvent::KeyPress) ++*keys_;
+      ++*events_;
       return QObject::event(e);
     }
 
    private:
-    int* keys_;
+    int* events_;
   };
-  return new Counting(parent, keys);
+  return new Counting(parent, events);
 }

@@ -18,8 +18,8 @@
 #include "ui/testing.h"
 
 // An object of a class without run-time type data, owned by the parent; it counts the
-// keys that come to it (no_type_data.cpp).
-QObject* object_without_type_data(QObject* parent, int* keys);
+// events that come to it (no_type_data.cpp).
+QObject* object_without_type_data(QObject* parent, int* events);
 
 namespace {
 
@@ -453,17 +453,40 @@ class LayerTest : public QObject {
     QVERIFY(!ui::window_exists("WinPlain"));
   }
 
-  // Keys typed into a page go on to the browser engine's own items, built without
-  // run-time type data: they pass the hot keys by and reach the item.
-  void a_key_to_an_object_without_type_data_reaches_it() {
-    int own = 0, keys = 0;
+  void an_event_to_an_object_without_type_data_reaches_it_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("a key") << int(QEvent::KeyPress);
+    QTest::newRow("a press") << int(QEvent::MouseButtonPress);
+    QTest::newRow("a release") << int(QEvent::MouseButtonRelease);
+    QTest::newRow("a show") << int(QEvent::Show);
+    QTest::newRow("an activation") << int(QEvent::WindowActivate);
+  }
+
+  // Keys typed and clicks made into a page go on to the browser engine's own items,
+  // built without run-time type data: they pass the hot keys and the event function by
+  // and reach the item.
+  void an_event_to_an_object_without_type_data_reaches_it() {
+    QFETCH(int, type);
+    int own = 0, events = 0;
     ui::define_hot_key(kWin, "Alt+F4", [&] { ++own; });
+    ui::set_event_function([&own](const std::string&, int, long long, long long) {
+      ++own;
+      return 1;
+    });
     ui::show_window_without_waiting(kWin);
     QObject owner;
-    QObject* item = object_without_type_data(&owner, &keys);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
-    QCoreApplication::sendEvent(item, &press);
-    QCOMPARE(keys, 1);
+    QObject* item = object_without_type_data(&owner, &events);
+    const QPointF at(5, 5);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QMouseEvent mouse(QEvent::Type(type), at, at, Qt::LeftButton, Qt::LeftButton, {});
+    QEvent plain{QEvent::Type(type)};
+    QEvent* event = type == QEvent::KeyPress ? &key
+                    : type == QEvent::Show || type == QEvent::WindowActivate
+                        ? &plain
+                        : static_cast<QEvent*>(&mouse);
+    QCoreApplication::sendEvent(item, event);
+    ui::set_event_function(ui::default_event_function);
+    QCOMPARE(events, 1);
     QCOMPARE(own, 0);
   }
 
