@@ -51,7 +51,13 @@ std::string current_folder() {
 
 bool make_folder(const std::string& folder, std::string* why) {
   if (::mkdir(folder.c_str(), 0755) == 0) return true;
-  if (why) *why = std::strerror(errno);
+  int error = errno;
+  // What stands there is what is wrong, and what a file made in it meets later.
+  struct stat st {};
+  if (error == EEXIST &&
+      (::stat(folder.c_str(), &st) != 0 ? errno == ENOTDIR : !S_ISDIR(st.st_mode)))
+    error = ENOTDIR;
+  if (why) *why = std::strerror(error);
   return false;
 }
 

@@ -398,7 +398,7 @@ TEST(StartWindow, FoldersThatCannotBeMadeAreToldOnceAndTheProgramRuns) {
                           }),
               ::testing::ExitedWithCode(0),
               "message \\[Не удаётся создать папку " + site.app.string() + "/MVR/:\r\n" +
-                  std::strerror(EEXIST) + "\\]");
+                  std::strerror(ENOTDIR) + "\\]");
   EXPECT_TRUE(fs::is_directory(site.app / "EXERCISE"));
 }
 
