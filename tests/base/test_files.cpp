@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -148,15 +147,10 @@ TEST(WriteAll, GivesTheSystemsReasonWhenTheBytesCannotAllBeWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int fd = c.open();
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 100;
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const int error = base::write_all(fd, bytes);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    const int error = [&] {
+      testutil::FileSizeLimit limit(100);
+      return base::write_all(fd, bytes);
+    }();
     EXPECT_EQ(error, c.error) << std::strerror(error);
     if (fd >= 0) ::close(fd);
     if (c.kept > 0) {

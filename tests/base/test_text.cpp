@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "../test_util.h"
 #include "base/text.h"
@@ -216,16 +216,12 @@ TEST(Files, AWholeFileThatCannotBeWrittenNamesTheFileAndTheSystemsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = c.room;
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
     std::string why;
-    const bool written = ui::write_whole_file(c.path, std::string(300, 'x'), std::nullopt, &why);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    const bool written = [&] {
+      std::optional<testutil::FileSizeLimit> limit;
+      if (c.room != RLIM_INFINITY) limit.emplace(c.room);
+      return ui::write_whole_file(c.path, std::string(300, 'x'), std::nullopt, &why);
+    }();
     EXPECT_FALSE(written);
     EXPECT_EQ(why, c.why);
   }

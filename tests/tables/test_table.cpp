@@ -286,20 +286,13 @@ TEST_F(Tables, ANewTableNeverTakesTheNameOfWhatStandsThere) {
   tables::close("NEW");
 
   const std::string cut = dir / "cut.mvr";
-  struct rlimit old {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 40;  // less than the header
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   int error = 0;
   try {
+    testutil::FileSizeLimit limit(40);  // less than the header
     tables::create_new_and_use(cut, kMixed, "NEW");
   } catch (const tables::Error& e) {
     error = e.system_error();
   }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, handler);
   EXPECT_EQ(error, EFBIG);
   EXPECT_FALSE(std::filesystem::exists(cut));
   EXPECT_FALSE(tables::used("NEW"));
