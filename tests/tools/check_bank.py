@@ -55,14 +55,51 @@ shown, not bounded. And each of the seven qualifier forms (может or мог�
 beginning возможн, also the one of "по возможности", если, обычно, "как правило",
 "по возможности", a word beginning обстоятельств) must stand in at least as many
 wrong options as right ones over the whole bank, an option counting once for
-each form it holds.
+each form it holds; nor may it stand in a larger share of the right options
+than of the wrong ones (the bank holds some two and a half wrong options to a
+right one, so equal counts would still mark the right option). The absolute
+words are held to the same counts and shares, each with its inflections as one
+form (только, всегда, никогда, любой/любом/любого/любых, всех,
+никаких/никакого/никаким, независимо, "ни при какой"): as the fewest absolute
+words must not mark the right option, neither may the one that says "только".
+
+Nor may the form of the options give the answer away to a candidate who learns
+it from the other questions though no single cue does. That candidate is a
+conditional logit: an option's chance is the softmax, over the options of its
+question, of a weighted sum of its form features:
+  characters, words, absolute words, qualifiers (counted as above); negations
+  (the words не, нет, ни, без, нельзя, ничто, ничего, ничем, никто, никого,
+  никому, никогда, нигде, никакой, никаких, никакого, никаким, ничей,
+  запрещен, запрещена, запрещено; whole words, so невозможно is none); distinct
+  words of four letters or more shared with the question; the sum over the
+  other options of such words shared with each; such words of its own (in no
+  other option of the question); commas; numbers (runs of digits); first
+  place; last place.
+Each feature is taken relative to its question: the option's distance from the
+question's mean in units of the question's spread (population standard
+deviation), 0 where the options do not differ in it; so only how an option
+stands among its own options counts, not how long or wordy the question is.
+The weights are fitted on the single-answer questions by plain gradient descent
+on the mean negative log-likelihood plus an L2 term, from zero weights, with a
+fixed rate and number of steps, so that the figures are the same on every run;
+the fit must have settled (its slope at most LOGIT_SETTLED in each weight when
+fitted on all of them). Each single-answer question is scored by the fit on the
+others, that question left out; the candidate marks the option of the highest
+sum, ties drawn at random, and its expected score over the single-answer
+questions is at most 31% (the chance of the right option is shown, not
+bounded). The same candidate given one feature alone is bounded at 28% for
+every feature: fitted without the question, its one weight takes the side of
+the mean relative value of the other questions' right options, so it marks the
+option of the extreme value on that side.
 """
 import difflib
 import re
 import sys
 from collections import Counter
 from fractions import Fraction
-from math import comb
+from itertools import repeat
+from math import comb, exp, inf
+from operator import add, mul, sub, truediv
 from pathlib import Path
 
 BANK_SIZE = 150
@@ -92,6 +129,17 @@ LONGEST_SCORE = Fraction(30, 100)
 ABSOLUTE = frozenset(("только", "всегда", "никогда", "любой", "любом", "любого", "любых", "всех",
                       "никаких", "никакого", "никаким", "независимо"))
 ABSOLUTE_PHRASES = (("ни", "при", "какой"),)
+# The same, each word with its inflections, as forms whose share is checked.
+ABSOLUTE_FORMS = (
+    ("только", (("только",),)),
+    ("всегда", (("всегда",),)),
+    ("никогда", (("никогда",),)),
+    ("любой", (("любой",), ("любом",), ("любого",), ("любых",))),
+    ("всех", (("всех",),)),
+    ("никаких", (("никаких",), ("никакого",), ("никаким",))),
+    ("независимо", (("независимо",),)),
+    ("ни при какой", ABSOLUTE_PHRASES),
+)
 SHARED_WORD = 4  # letters a word needs to count among the shared words
 FORM_SCORE = Fraction(30, 100)
 # The Rules' qualifiers: a form's name and whether a run of words starting at a
@@ -106,6 +154,25 @@ QUALIFIERS = (
     ("обстоятельств-", lambda w: int(w[0].startswith("обстоятельств"))),
 )
 QUALIFIER_SCORE = Fraction(28, 100)
+# Words that deny; a wrong option is often a right one denied.
+NEGATIONS = frozenset(("не", "нет", "ни", "без", "нельзя", "ничто", "ничего", "ничем", "никто",
+                       "никого", "никому", "никогда", "нигде", "никакой", "никаких", "никакого",
+                       "никаким", "ничей", "запрещен", "запрещена", "запрещено"))
+FEATURES = ("characters", "words", "absolute words", "qualifiers", "negations",
+            "words of the question", "words shared with the others", "words of its own",
+            "commas", "numbers", "first place", "last place")
+OPTIONS = 4  # the most options a question holds
+# Each feature has a spread of 1 within its question, which keeps the loss's
+# steepest curvature below 2 on this bank, so this rate descends without
+# overshooting and these steps settle the weights (LOGIT_SETTLED tells when a
+# bank breaks that); 134 fits of them take a few seconds.
+LOGIT_STEPS = 40
+LOGIT_RATE = 1.0
+LOGIT_L2 = 0.01  # keeps the fit unique where features go together
+LOGIT_SETTLED = 0.01
+LOGIT_SCORE = 0.31
+LOGIT_SINGLE = 0.28
+TIE = 1e-9  # sums closer than this are the same option to the candidate
 
 
 def group_of(rule):
@@ -281,6 +348,13 @@ def absolute_count(text):
     return count
 
 
+def absolute_forms(text):
+    """The absolute forms standing in an option, each once."""
+    words = option_words(text)
+    return {name for name, forms in ABSOLUTE_FORMS
+            if any(tuple(words[i:i + len(f)]) == f for f in forms for i in range(len(words)))}
+
+
 def alike_ratio(a, b):
     """difflib's ratio of two option texts, lower-cased and white space collapsed,
     as an exact fraction, so that equal ratios tie."""
@@ -362,12 +436,201 @@ def check_qualifiers(stats, faults):
                  ", at most %.1f%%" % (100 * QUALIFIER_SCORE) if bounded else ", not bounded"))
         if bounded and total and score / total > QUALIFIER_SCORE:
             faults.append("marking %s scores %.1f%% of the bank" % (what, 100 * score / total))
-    print("  qualifiers in right / wrong options:",
-          ", ".join("%s %d/%d" % (name, in_right[name], in_wrong[name]) for name, _ in QUALIFIERS))
-    for name, _ in QUALIFIERS:
-        if in_right[name] > in_wrong[name]:
-            faults.append("qualifier %r in %d right options but only %d wrong ones"
-                          % (name, in_right[name], in_wrong[name]))
+    check_shares("qualifiers", [name for name, _ in QUALIFIERS], in_right, in_wrong, stats, faults)
+
+
+def option_counts(stats):
+    """How many right and how many wrong options the bank holds."""
+    rights = sum(len(right) for _, right, _ in stats["forms"])
+    return rights, sum(len(texts) for texts, _, _ in stats["forms"]) - rights
+
+
+def check_shares(what, names, in_right, in_wrong, stats, faults):
+    """A form may stand in no larger a share of the right options than of the
+    wrong ones: there are more wrong options than right, so counts would hide it."""
+    rights, wrongs = option_counts(stats)
+    print("  %s in right / wrong options (share of all right / all wrong, %d / %d):"
+          % (what, rights, wrongs))
+    for name in names:
+        r, w = in_right[name], in_wrong[name]
+        print("    %-16s %3d / %3d  (%4.1f%% / %4.1f%%)"
+              % (name, r, w, 100 * r / max(rights, 1), 100 * w / max(wrongs, 1)))
+        if r > w or r * wrongs > w * rights:
+            faults.append("%r stands in %d of %d right options (%.1f%%) but %d of %d wrong ones"
+                          " (%.1f%%)" % (name, r, rights, 100 * r / rights, w, wrongs,
+                                         100 * w / max(wrongs, 1)))
+
+
+def negation_count(text):
+    """How many negating words stand in an option."""
+    return sum(w in NEGATIONS for w in option_words(text))
+
+
+def long_words(text):
+    """The distinct words of an option of SHARED_WORD letters or more."""
+    return {w for w in option_words(text) if len(w) >= SHARED_WORD}
+
+
+def option_features(texts, stem):
+    """The raw form features of each option of one question, in FEATURES order."""
+    words = [long_words(t) for t in texts]
+    asked = long_words(stem)
+    rows = []
+    for i, t in enumerate(texts):
+        others = set().union(*(w for j, w in enumerate(words) if j != i))
+        rows.append((
+            option_length(t),
+            len(option_words(t)),
+            absolute_count(t),
+            qualifier_forms(t)[1],
+            negation_count(t),
+            len(words[i] & asked),
+            sum(len(words[i] & w) for j, w in enumerate(words) if j != i),
+            len(words[i] - others),
+            t.count(","),
+            len(re.findall(r"\d+", t)),
+            int(i == 0),
+            int(i == len(texts) - 1),
+        ))
+    return rows
+
+
+def relative(rows):
+    """Each feature as its distance from the question's mean in units of the
+    question's spread (population standard deviation); 0 where the options of
+    the question do not differ in it."""
+    out = [[0.0] * len(rows[0]) for _ in rows]
+    for k in range(len(rows[0])):
+        col = [r[k] for r in rows]
+        mean = sum(col) / len(col)
+        spread = (sum((x - mean) ** 2 for x in col) / len(col)) ** 0.5
+        if spread > 1e-12:
+            for i, x in enumerate(col):
+                out[i][k] = (x - mean) / spread
+    return out
+
+
+def argmax_chance(scores, right):
+    """The chance that an argmax pick, ties drawn at random, is the right option."""
+    best = max(scores)
+    tied = [i for i, s in enumerate(scores) if s >= best - TIE]
+    return 1 / len(tied) if right in tied else 0.0
+
+
+class Logit:
+    """A conditional logit over the single-answer questions: an option's chance
+    is the softmax over its question's options of the weights times its
+    relative features. The options stand in one list, OPTIONS slots a
+    question; a question of fewer options is padded with slots of no chance."""
+
+    def __init__(self, questions):
+        self.n = len(questions)
+        width = len(questions[0][0][0])
+        self.cols = [[] for _ in range(width)]
+        self.live = []
+        self.right_rows = [rows[right] for rows, right in questions]
+        self.right_sum = [sum(r[k] for r in self.right_rows) for k in range(width)]
+        for rows, _ in questions:
+            for i in range(OPTIONS):
+                row = rows[i] if i < len(rows) else [0.0] * width
+                for k in range(width):
+                    self.cols[k].append(row[k])
+                self.live.append(1.0 if i < len(rows) else 0.0)
+        self.padded = 0.0 in self.live
+
+    def chances(self, w, features):
+        """Each option's chance, slot by slot, under weights w over the features."""
+        scores = [0.0] * len(self.live)
+        for k in features:
+            scores = list(map(add, scores, map(mul, self.cols[k], repeat(w[k]))))
+        e = list(map(exp, scores))
+        if self.padded:
+            e = list(map(mul, e, self.live))
+        sums = map(sum, zip(*(e[i::OPTIONS] for i in range(OPTIONS))))
+        return list(map(truediv, e, (s for s in sums for _ in range(OPTIONS))))
+
+    def gradient(self, w, features, leave_out=None):
+        """The slope of the mean negative log-likelihood plus the L2 term."""
+        p = self.chances(w, features)
+        n = self.n
+        if leave_out is not None:
+            p[leave_out * OPTIONS:(leave_out + 1) * OPTIONS] = [0.0] * OPTIONS
+            n -= 1
+        grad = [0.0] * len(w)
+        for k in features:
+            right = self.right_sum[k]
+            if leave_out is not None:
+                right -= self.right_rows[leave_out][k]
+            grad[k] = (sum(map(mul, p, self.cols[k])) - right) / n + LOGIT_L2 * w[k]
+        return grad
+
+    def fit(self, features, leave_out=None):
+        """Plain gradient descent from zero weights: a fixed number of steps of a
+        fixed rate, so that every run gives the same weights."""
+        w = [0.0] * len(self.cols)
+        for _ in range(LOGIT_STEPS):
+            w = list(map(sub, w, map(mul, self.gradient(w, features, leave_out),
+                                     repeat(LOGIT_RATE))))
+        return w
+
+    def scores(self, q, w, features):
+        """Question q's options' sums under weights w; no sum for a padding slot."""
+        return [sum(w[k] * self.cols[k][q * OPTIONS + i] for k in features)
+                if self.live[q * OPTIONS + i] else -inf for i in range(OPTIONS)]
+
+
+def check_logit(stats, faults):
+    """A candidate who learns the form of the bank from the other questions:
+    the conditional logit fitted with the scored question left out."""
+    questions = [(relative(option_features(texts, stem)), next(iter(right)))
+                 for texts, right, stem in stats["forms"] if len(right) == 1]
+    if len(questions) < 2:
+        return
+    model = Logit(questions)
+    everything = range(len(FEATURES))
+    hits = chance = 0.0
+    for q, (_, right) in enumerate(questions):
+        w = model.fit(everything, leave_out=q)
+        scores = model.scores(q, w, everything)
+        hits += argmax_chance(scores, right)
+        e = [exp(s) for s in scores]
+        chance += e[right] / sum(e)
+    total = len(questions)
+    print("  conditional logit on the form, question left out: expected %.2f of %d"
+          " single-answer questions (%.1f%%, at most %.1f%%); mean chance of the right"
+          " option %.1f%%"
+          % (hits, total, 100 * hits / total, 100 * LOGIT_SCORE, 100 * chance / total))
+    if hits / total > LOGIT_SCORE:
+        faults.append("the conditional logit on the form scores %.1f%% of the single-answer"
+                      " questions" % (100 * hits / total))
+    w = model.fit(everything)
+    print("  its weights fitted on all of them:",
+          ", ".join("%s %+.2f" % (name, w[k]) for k, name in enumerate(FEATURES)))
+    # An unsettled descent would be a weaker candidate than the bound assumes.
+    slope = max(abs(g) for g in model.gradient(w, everything))
+    if slope > LOGIT_SETTLED:
+        faults.append("the conditional logit has not settled in %d steps (slope %.3g): lower"
+                      " LOGIT_RATE or raise LOGIT_STEPS" % (LOGIT_STEPS, slope))
+    # One feature alone: the left-out fit's weight has the sign of the mean
+    # relative value of the right options of the other questions (its slope at
+    # zero), so it marks the option of the extreme value on that side.
+    figures = []
+    for k, name in enumerate(FEATURES):
+        pull = sum(rows[right][k] for rows, right in questions)
+        score = 0.0
+        for rows, right in questions:
+            side = pull - rows[right][k]
+            if abs(side) > TIE:
+                sign = 1 if side > 0 else -1
+                score += argmax_chance([sign * r[k] for r in rows], right)
+            else:
+                score += 1 / len(rows)
+        figures.append("%s %.1f%%" % (name, 100 * score / total))
+        if score / total > LOGIT_SINGLE:
+            faults.append("the form feature %r alone scores %.1f%% of the single-answer"
+                          " questions" % (name, 100 * score / total))
+    print("  one feature alone, its side learnt without the question (at most %.1f%%): %s"
+          % (100 * LOGIT_SINGLE, ", ".join(figures)))
 
 
 def check_form(stats, faults):
@@ -391,6 +654,10 @@ def check_form(stats, faults):
             in_wrong += any(n for i, n in enumerate(absolutes) if i not in right)
             in_right += any(absolutes[i] for i in right)
     total = len(stats["forms"])
+    held_right, held_wrong = Counter(), Counter()
+    for texts, right, _ in stats["forms"]:
+        for i, t in enumerate(texts):
+            (held_right if i in right else held_wrong).update(absolute_forms(t))
     # Not bounded, but shown: where the absolute words stand.
     print("  absolute words in a wrong option of %d, in the right option of %d of %d"
           " single-answer questions" % (in_wrong, in_right, singles))
@@ -399,6 +666,8 @@ def check_form(stats, faults):
               % (what, score, total, 100 * score / max(total, 1), 100 * FORM_SCORE))
         if total and score / total > FORM_SCORE:
             faults.append("marking %s scores %.1f%% of the bank" % (what, 100 * score / total))
+    check_shares("absolute words", [name for name, _ in ABSOLUTE_FORMS], held_right, held_wrong,
+                 stats, faults)
 
 
 def check_patterns(stats, faults):
@@ -481,6 +750,7 @@ def main():
     check_lengths(stats, faults)
     check_form(stats, faults)
     check_qualifiers(stats, faults)
+    check_logit(stats, faults)
     print("  questions by option count:", dict(sorted(stats["options"].items())))
     for name in ("head.html", "description.html"):
         check_html(path.parent / name, faults)
