@@ -208,15 +208,20 @@ class BoardTest : public QObject {
   void markers_blink_every_half_second() {
     QVERIFY(with_board([] {
       // A loaded machine may hold a phase back, never bring it forward: the phases are
-      // waited for as long as it takes, and none may be shorter than the half second, less
-      // the timer's 5% of slack and the 50 ms steps in which the wait looks.
+      // waited for as long as it takes. It may also see the first change late, which
+      // shortens the first phase as measured: four phases are timed together, and they
+      // may not be shorter than four half seconds, less the timer's 5% of slack and up to
+      // 300 ms of such lateness.
       for (const char* m : {"lblT1", "lblT2", "lblTM"}) {
-        const bool shown = ui::get_property(kWin, m, "BlinkShown").flag();
+        bool shown = ui::get_property(kWin, m, "BlinkShown").flag();
         QTRY_COMPARE_WITH_TIMEOUT(ui::get_property(kWin, m, "BlinkShown").flag(), !shown, 10000);
-        QElapsedTimer phase;
-        phase.start();
-        QTRY_COMPARE_WITH_TIMEOUT(ui::get_property(kWin, m, "BlinkShown").flag(), shown, 10000);
-        QVERIFY2(phase.elapsed() >= 400, std::to_string(phase.elapsed()).c_str());
+        QElapsedTimer phases;
+        phases.start();
+        for (int phase = 0; phase < 4; ++phase) {
+          QTRY_COMPARE_WITH_TIMEOUT(ui::get_property(kWin, m, "BlinkShown").flag(), shown, 10000);
+          shown = !shown;
+        }
+        QVERIFY2(phases.elapsed() >= 1600, std::to_string(phases.elapsed()).c_str());
       }
     }));
   }
