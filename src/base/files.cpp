@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,13 @@ int write_all(int fd, const void* data, std::size_t n) noexcept {
     n -= static_cast<std::size_t>(k);
   }
   return 0;
+}
+
+bool still_named(int fd, const char* path) noexcept {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
 }  // namespace base

@@ -1,4 +1,5 @@
-// Writing to open files with the calls that a signal handler may make too.
+// Open files: writing to them with the calls that a signal handler may make too, and
+// whether a path still names one.
 #pragma once
 
 #include <cstddef>
@@ -13,5 +14,9 @@ int write_all(int fd, const void* data, std::size_t n) noexcept;
 inline int write_all(int fd, std::string_view bytes) noexcept {
   return write_all(fd, bytes.data(), bytes.size());
 }
+
+// Whether the path names the open file: one deleted, moved or replaced from outside
+// while it is held no longer stands there.
+bool still_named(int fd, const char* path) noexcept;
 
 }  // namespace base

@@ -77,12 +77,7 @@ class DiskStorage final : public Storage {
       throw os_fault(name(), "cannot change its size");
   }
 
-  bool still_named() const override {
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd_.get(), &held) == 0 && ::stat(name().c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-  }
+  bool still_named() const override { return base::still_named(fd_.get(), name().c_str()); }
 
  private:
   Fd fd_;

@@ -2,7 +2,6 @@
 // held by an open descriptor for the life of the process and removed at its end.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/files.h"
 #include "ui/internal.h"
 #include "ui/system.h"
 #include "ui/testing.h"
@@ -75,15 +75,6 @@ std::string lock_folder_fault(const std::string& folder) {
   return "папка " + folder + ": " + (fault.empty() ? unmade : fault);
 }
 
-// Whether the open file is still the one the path names: another start that ended may
-// have removed it between this one's open and its lock, or someone else since.
-bool still_named(int fd, const std::string& path) {
-  struct stat held {};
-  struct stat named {};
-  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
 enum class Locking { taken, held_elsewhere, failed };
 
 Locking take_lock(const std::string& path, std::string* fault) {
@@ -103,7 +94,8 @@ Locking take_lock(const std::string& path, std::string* fault) {
       *fault = "файл " + path + ": " + std::strerror(error);
       return Locking::failed;
     }
-    if (!still_named(fd, path)) {
+    // Another start that ended may have removed it between this one's open and its lock.
+    if (!base::still_named(fd, path.c_str())) {
       ::close(fd);
       continue;
     }
@@ -151,7 +143,7 @@ bool take_instance_lock() {
 // that one made by a later start, after this one's was removed from outside, stays.
 void release_instance_lock() {
   for (const HeldLock& held : g_held) {
-    if (still_named(held.fd, held.path)) ::unlink(held.path.c_str());
+    if (base::still_named(held.fd, held.path.c_str())) ::unlink(held.path.c_str());
     ::close(held.fd);
   }
   g_held.clear();
