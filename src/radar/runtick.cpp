@@ -95,14 +95,17 @@ std::string log_path(const std::string& stem, int n) {
   return PATHSTD + fitted_stem(stem, suffix) + suffix;
 }
 
-// The exercise title for the trailer: the radar window's title label, in the code page
-// of the logs, at most 50 characters.
-std::string trailer_title() {
-  if (!ui::control_exists(kWindow, "lblExe")) return {};
+// The trailer behind a log's table: "#" and the exercise title, the radar window's title
+// label in the code page of the logs, at most 50 characters.
+std::string trailer() {
+  // Appended, not "#" + title: GCC 12 at -O3 sees a false overlap in the latter.
+  std::string trailer = "#";
+  if (!ui::control_exists(kWindow, "lblExe")) return trailer;
   std::string title =
       tables::cp1251::from_utf8(base::trim(ui::get_property(kWindow, "lblExe", "Caption").text()));
   if (title.size() > 50) title.resize(50);
-  return title;
+  trailer += title;
+  return trailer;
 }
 
 // What the trainee is told of the log's failures, gathered so that one failure that
@@ -150,13 +153,10 @@ void write_trailer() {
     if (e.system_error() == ENOENT) return note_log_gone();
     return untitled(e);
   }
-  // Appended, not "#" + title: GCC 12 at -O3 sees a false overlap in the latter.
-  std::string trailer = "#";
-  trailer += trailer_title();
   std::uint64_t table_end = 0;
   try {
     table_end = file->size();
-    file->write(table_end, trailer);
+    file->write(table_end, trailer());
   } catch (const tables::Error& e) {
     untitled(e);
     try {
@@ -172,8 +172,7 @@ void write_trailer() {
 // another file took that since, under the next free number; the trainee is told where.
 void put_back(std::string log) {
   const std::string gone = ui::file_name_without_folder(FILEMANEVR);
-  log += '#';
-  log += trailer_title();
+  log += trailer();
   const std::string stem = log_stem(CFIO);
   std::string path = FILEMANEVR;
   for (int n = log_number;;) {
