@@ -235,6 +235,17 @@ class RunTickTest : public QObject {
 
   testutil::ProcessFolder root_{"orvex-runtick-test"};
 
+  // A run of the trainee in an empty folder of logs, going on with its records of 0, 12
+  // and 24 seconds; their bytes.
+  std::string run_of_three_records(const std::string& trainee) {
+    fs::remove_all(root_ / "MVR");
+    fs::create_directories(root_ / "MVR");
+    open_section(trainee);
+    STARTR();
+    ticks(24);
+    return slurp(FILEMANEVR).substr(1474, 201 * 3);
+  }
+
   std::vector<std::string> logs() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(root_ / "MVR"))
@@ -553,13 +564,8 @@ class RunTickTest : public QObject {
          table},
     };
     for (const Case& c : cases) {
-      fs::remove_all(root_ / "MVR");
-      fs::create_directories(root_ / "MVR");
-      open_section("FULL");
-      STARTR();
-      ticks(24);  // records at 0, 12 and 24 seconds
+      const std::string records = run_of_three_records("FULL");
       const std::string file = FILEMANEVR;
-      const std::string records = slurp(file).substr(1474, 201 * 3);
       testutil::MessageAnswers boxes;
       {
         FileSizeLimit limit(c.room);
@@ -737,12 +743,7 @@ class RunTickTest : public QObject {
     };
     const std::string trailer = "#" + tables::cp1251::from_utf8(TITLE);
     for (const Case& c : cases) {
-      fs::remove_all(root_ / "MVR");
-      fs::create_directories(root_ / "MVR");
-      open_section("GONE");
-      STARTR();
-      ticks(24);  // records at 0, 12 and 24 seconds
-      const std::string records = slurp(FILEMANEVR).substr(1474, 201 * 3);
+      const std::string records = run_of_three_records("GONE");
       QVERIFY(fs::remove(FILEMANEVR));
       if (c.then == Then::another_file_takes_its_name)
         std::ofstream(root_ / "MVR" / "GONE_01.mvr") << "someone's";
