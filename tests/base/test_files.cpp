@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -18,6 +19,8 @@
 
 #include "../test_util.h"
 #include "base/files.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -147,15 +150,62 @@ TEST(WriteAll, GivesTheSystemsReasonWhenTheBytesCannotAllBeWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int fd = c.open();
+    std::size_t written = 12345;
     const int error = [&] {
       testutil::FileSizeLimit limit(100);
-      return base::write_all(fd, bytes);
+      return base::write_all(fd, bytes, &written);
     }();
     EXPECT_EQ(error, c.error) << std::strerror(error);
+    EXPECT_EQ(written, c.kept);
     if (fd >= 0) ::close(fd);
     if (c.kept > 0) {
       EXPECT_EQ(testutil::read_bytes(limited), bytes.substr(0, c.kept));
     }
   }
   EXPECT_EQ(base::write_all(-1, "", 0), 0);  // nothing to write writes nothing
+}
+
+// Only a name that names no file, or another file, has lost the open file; one that
+// cannot be looked up for another reason may still name it, and a caller that took it for
+// gone would write the file again elsewhere, or call it lost.
+TEST(StillNamed, OnlyANameOfNoFileOrOfAnotherFileIsGone) {
+  testutil::ProcessFolder folder("orvex-still-named");
+  const fs::path sub = folder / "sub";
+  const fs::path log = sub / "log";
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+    fs::path asked;
+    bool named;
+  } cases[] = {
+      {"left alone", [] {}, log, true},
+      {"removed", [&] { fs::remove(log); }, log, false},
+      {"another file under its name",
+       [&] {
+         fs::remove(log);
+         std::ofstream(log) << "other";
+       },
+       log, false},
+      {"its folder removed", [&] { fs::remove_all(sub); }, log, false},
+      {"a file where its folder stood",
+       [&] {
+         fs::remove_all(sub);
+         std::ofstream(sub) << "x";
+       },
+       log, false},
+      {"a name that cannot be looked up", [&] { fs::create_symlink("loop", folder / "loop"); },
+       folder / "loop" / "log", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(sub);
+    fs::remove(folder / "loop");
+    fs::create_directories(sub);
+    std::ofstream(log) << "log";
+    const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    c.then();
+    EXPECT_EQ(base::still_named(fd, c.asked.c_str()), c.named);
+    ::close(fd);
+  }
 }

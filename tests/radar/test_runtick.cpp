@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 #include "../message_boxes.h"
 #include "../qtest_main.h"
@@ -194,18 +196,39 @@ using testutil::FileSizeLimit;
 // What flock fails with while a test sets it; 0: the system's flock.
 std::atomic<int> g_flock_error{0};
 
+// The folder that stat may not search while a test sets it, as a folder without search
+// rights answers an ordinary user, and root alike.
+std::string g_unsearchable;
+
+bool inside(const char* path, const std::string& folder) {
+  return !folder.empty() && std::string_view(path).substr(0, folder.size()) == folder;
+}
+
+template <class F>
+F system_call(const char* name) {
+  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
 }  // namespace
 
-// Stands in for the system's flock in this test program, as a folder without a lock
-// service would answer.
+// Stand in for the system's calls in this test program, as a folder without a lock
+// service, or without the rights to search, would answer.
 extern "C" int flock(int fd, int operation) {
   if (const int error = g_flock_error.load()) {
     errno = error;
     return -1;
   }
-  using Flock = int (*)(int, int);
-  static const auto system_flock = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+  static const auto system_flock = system_call<int (*)(int, int)>("flock");
   return system_flock(fd, operation);
+}
+
+extern "C" int stat(const char* __restrict path, struct stat* __restrict st) {
+  if (inside(path, g_unsearchable)) {
+    errno = EACCES;
+    return -1;
+  }
+  static const auto system_stat = system_call<int (*)(const char*, struct stat*)>("stat");
+  return system_stat(path, st);
 }
 
 namespace {
@@ -767,6 +790,23 @@ class RunTickTest : public QObject {
       if (c.then == Then::another_file_takes_its_name)
         QCOMPARE(slurp(folder + "GONE_01.mvr"), std::string("someone's"));
     }
+  }
+
+  // A log whose folder may not be searched for a while (its rights changed during the
+  // run) is not known to be gone: it is closed where it stands, whole with its title, and
+  // never written a second time under another name.
+  void a_log_whose_name_cannot_be_looked_up_is_closed_where_it_stands() {
+    const std::string records = run_of_three_records("HIDDEN");
+    testutil::MessageAnswers boxes;
+    g_unsearchable = PATHSTD;
+    STBYOFF();
+    g_unsearchable.clear();
+    QVERIFY(!LSTART);
+    QCOMPARE(boxes.texts, std::vector<std::string>{});
+    QCOMPARE(logs(), std::vector<std::string>{"HIDDEN_01.mvr"});
+    const std::string bytes = slurp(PATHSTD + "HIDDEN_01.mvr");
+    QCOMPARE(bytes.substr(1474, 201 * 3), records);
+    QCOMPARE(bytes.substr(1474 + 201 * 3), "\x1A#" + tables::cp1251::from_utf8(TITLE));
   }
 
   // A folder on a network share without a lock service refuses the lock on a new log:
