@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,25 @@ class Error : public std::runtime_error {
  private:
   std::string file_;
   int system_error_;
+};
+
+// A write that stopped part way: how many of its bytes reached the file.
+class WriteFailed : public Error {
+ public:
+  WriteFailed(const std::string& file, const std::string& fault, int system_error,
+              std::size_t written)
+      : Error(file, fault, system_error), written_(written) {}
+  std::size_t written() const { return written_; }
+
+ private:
+  std::size_t written_;
+};
+
+// The bytes that stand behind a table's end (Table::set_trailer) found no room behind a
+// record that did: the record is kept, and the table ends at its end-of-file byte.
+class TrailerLost : public Error {
+ public:
+  using Error::Error;
 };
 
 // The file is held by another work area or another process (a sharing error).

@@ -67,8 +67,10 @@ class DiskStorage final : public Storage {
     if (!writable()) throw Error(name(), "is read-only");
     if (::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0)
       throw os_fault(name(), "write failed");
-    if (const int error = base::write_all(fd_.get(), data))
-      throw Error(name(), std::string("write failed: ") + std::strerror(error), error);
+    std::size_t written = 0;
+    if (const int error = base::write_all(fd_.get(), data, &written))
+      throw WriteFailed(name(), std::string("write failed: ") + std::strerror(error), error,
+                        written);
   }
 
   void truncate(std::uint64_t size) override {

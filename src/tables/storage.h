@@ -19,6 +19,7 @@ class Storage {
   virtual std::uint64_t size() const = 0;
   // Reads exactly n bytes; a read that the file cannot satisfy throws.
   virtual void read(std::uint64_t offset, char* out, std::size_t n) const = 0;
+  // Throws WriteFailed, with how many bytes reached the file, when not all of them did.
   virtual void write(std::uint64_t offset, std::string_view data) = 0;
   virtual void truncate(std::uint64_t size) = 0;
   // Whether the path still names this file: one deleted or moved from outside while it

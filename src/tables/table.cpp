@@ -166,20 +166,55 @@ void Table::write_count() {
   storage_->write(1, date_and_count(stored_));
 }
 
+std::string Table::end_bytes() const {
+  return kEndOfFile + trailer_;
+}
+
+// The end-of-file byte and the trailer behind the last record.
+void Table::write_end() {
+  std::string bytes = end_bytes();
+  storage_->write(record_offset(stored_ + 1), bytes);
+  end_on_file_ = std::move(bytes);
+}
+
+namespace {
+std::size_t written_of(const Error& e) {
+  const auto* failed = dynamic_cast<const WriteFailed*>(&e);
+  return failed ? failed->written() : 0;
+}
+}  // namespace
+
 void Table::commit() {
   if (!dirty_) return;
   if (recno_ > stored_) {
-    // The record and the end-of-file byte go first, then the header's count, so the
-    // file is a complete table at every moment.
+    // The record, the end-of-file byte and the trailer go in one write, then the header's
+    // count, so the file is a complete table, its trailer behind it, at every moment.
     std::string bytes = record_;
-    bytes += kEndOfFile;
+    bytes += end_bytes();
     try {
       storage_->write(record_offset(recno_), bytes);
-    } catch (const Error&) {
-      drop_unwritten_record();
-      throw;
+    } catch (const Error& e) {
+      const std::size_t written = written_of(e);
+      if (trailer_.empty() || written <= record_.size()) {
+        drop_unwritten_record(written);
+        throw;
+      }
+      // The record and its end byte are on file: the table ends there, without trailer.
+      trailer_.clear();
+      try {
+        storage_->truncate(record_offset(recno_ + 1) + 1);
+      } catch (const Error&) {
+        // What the failed write left behind the end byte is read as trailing bytes.
+      }
+      stored_ = recno_;
+      end_on_file_ = std::string(1, kEndOfFile);
+      write_count();
+      dirty_ = false;
+      changed_ = true;
+      throw TrailerLost(e.file(), "has no room for what stands behind its end", e.system_error());
     }
     stored_ = recno_;
+    end_on_file_ = end_bytes();
     write_count();
   } else {
     storage_->write(record_offset(recno_), record_);
@@ -189,15 +224,20 @@ void Table::commit() {
 }
 
 // A new record cut short (a full disk, a file size limit) leaves part of it where the
-// end-of-file byte stood: the file goes back to the records its header counts, followed
-// by that byte, in the room the file already had, and the record is given up.
-void Table::drop_unwritten_record() {
+// end-of-file byte and the trailer stood: the bytes that stood there are put back, in
+// the room the file already had (those the write reached), and the file cut to them, so
+// that it is what it was before; the record is given up.
+void Table::drop_unwritten_record(std::size_t written) {
   const std::uint64_t end = record_offset(stored_ + 1);
+  const std::string before = end_on_file_.value_or(std::string(1, kEndOfFile));
+  const std::size_t overwritten = end_on_file_ ? std::min(written, before.size()) : 1;
   try {
-    storage_->truncate(end + 1);
-    storage_->write(end, std::string(1, kEndOfFile));
+    storage_->truncate(end + before.size());
+    if (overwritten > 0) storage_->write(end, std::string_view(before).substr(0, overwritten));
+    end_on_file_ = before;
   } catch (const Error&) {
-    // The write's own failure is the one to report.
+    // The write's own failure is the one to report; the close tries the end again.
+    end_on_file_.reset();
   }
   records_ = stored_;
   dirty_ = false;
@@ -231,6 +271,7 @@ std::uint32_t Table::append_from(const std::string& source_path) {
     match.push_back(j);
   }
 
+  end_on_file_.reset();  // the records go where it stands
   const std::size_t batch = std::max<std::size_t>(1, (1u << 20) / layout_.record_length);
   std::string in(from.record_length, '\0'), out;
   std::uint32_t done = 0;
@@ -257,7 +298,7 @@ std::uint32_t Table::append_from(const std::string& source_path) {
     records_ = stored_;
     done += n;
   }
-  storage_->write(record_offset(stored_ + 1), std::string(1, kEndOfFile));
+  write_end();
   write_count();
   changed_ = true;
   if (done > 0) go_to(records_);
@@ -268,8 +309,8 @@ void Table::zap() {
   if (!storage_->writable()) throw Error(path(), "is read-only");
   dirty_ = false;
   storage_->truncate(layout_.header_length);
-  storage_->write(layout_.header_length, std::string(1, kEndOfFile));
   records_ = stored_ = 0;
+  write_end();
   write_count();
   changed_ = true;
   to_end();
@@ -378,7 +419,8 @@ void Table::finish() {
   commit();
   if (changed_) {
     write_count();
-    storage_->write(record_offset(stored_ + 1), std::string(1, kEndOfFile));
+    // Written again only where something may have taken its place since.
+    if (end_on_file_ != end_bytes()) write_end();
   }
 }
 

@@ -80,7 +80,12 @@ class Table {
 
   // Writes the current record if it changed; moves, appends and close() do it too. A
   // new record that cannot be written whole is given up, and the file left as it was.
+  // One that fits where the trailer behind it does not is kept, and TrailerLost thrown.
   void commit();
+  // Bytes that stand behind the end-of-file byte from the next new record on: each one
+  // is written with them behind it in the same write, so that the file holds them at
+  // every moment. When they no longer fit they are dropped, for good.
+  void set_trailer(std::string bytes) { trailer_ = std::move(bytes); }
   // Writes the final header (date, record count) and the end-of-file byte when the
   // table changed, then releases the file. Safe to call twice.
   void close();
@@ -100,7 +105,9 @@ class Table {
   bool visible();
   bool seek_forward(std::uint32_t from);
   void write_count();
-  void drop_unwritten_record();
+  std::string end_bytes() const;
+  void write_end();
+  void drop_unwritten_record(std::size_t written);
   void finish();
 
   std::unique_ptr<Storage> storage_;
@@ -113,6 +120,9 @@ class Table {
   std::string record_;  // the current record's bytes
   bool dirty_ = false;
   bool changed_ = false;  // anything written since the table was opened
+  std::string trailer_;
+  // What the table wrote behind its last record, while it is known to stand there.
+  std::optional<std::string> end_on_file_;
   Predicate filter_;
 };
 

@@ -42,6 +42,9 @@ void expect_error(F&& f, std::initializer_list<std::string> fragments) {
   }
 }
 
+const std::size_t kMixedHeader = 32 + 32 * 5 + 2;
+const std::size_t kMixedRecord = 1 + 6 + 5 + 3 + 1 + 8;
+
 // A valid file of kMixed with the given records, through the layer.
 std::string make_mixed(const std::string& path, int records) {
   tables::create_and_use(path, kMixed, "MIX");
@@ -185,6 +188,103 @@ TEST_F(Tables, ARecordCutShortLeavesTheTableAsItWas) {
   ASSERT_EQ(table->reccount(), 4u);
   table->go_bottom();
   EXPECT_EQ(base::rtrim(table->get("NAME").text()), "again");
+}
+
+// A trailer set on a table stands behind the end-of-file byte of every new record, so
+// the file carries it at each moment; the close leaves it as it stands.
+TEST_F(Tables, ATrailerStandsBehindEachNewRecord) {
+  const std::string path = dir / "trailer.dbf";
+  const std::string empty = make_mixed(path, 0);
+  tables::use(path, "MIX");
+  tables::current().set_trailer("#Title");
+  EXPECT_EQ(read_bytes(path), empty);  // nothing written before a record
+  for (int n = 1; n <= 3; ++n) {
+    tables::append_blank();
+    tables::field_put("COUNT", n);
+    tables::commit();
+    const std::string now = read_bytes(path);
+    ASSERT_EQ(now.size(), empty.size() + n * kMixedRecord + 6) << n;
+    EXPECT_EQ(now.substr(now.size() - 7), "\x1A#Title");
+    EXPECT_EQ(testutil::le(now, 4, 4), std::uint32_t(n));
+  }
+  const std::string open = read_bytes(path);
+  {
+    // Nothing goes past what stands at the close.
+    testutil::FileSizeLimit none(open.size());
+    tables::close("MIX");
+  }
+  EXPECT_EQ(read_bytes(path), open);
+  auto table = tables::Table::open(path);
+  EXPECT_EQ(table->reccount(), 3u);
+}
+
+// Where a new record does not fit, the file stays as it was, trailer and all. Where the
+// record and its end byte fit and the trailer behind them does not, the record is kept,
+// the table ends at its end byte, and the caller learns that the trailer is lost; the
+// records after it go without one.
+TEST_F(Tables, ARecordComesBeforeTheTrailerBehindIt) {
+  const std::size_t end3 = kMixedHeader + 3 * kMixedRecord;  // where record 3's end byte goes
+  struct Case {
+    const char* what;
+    std::size_t room;  // bytes the file may grow to
+    bool kept;
+  } cases[] = {
+      {"no room past the file", kMixedHeader + 2 * kMixedRecord + 7, false},
+      {"room for part of the record", kMixedHeader + 2 * kMixedRecord + 12, false},
+      {"room for the record without its end byte", end3, false},
+      {"room for the record and its end byte", end3 + 1, true},
+      {"room for part of the trailer too", end3 + 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / "room.dbf";
+    make_mixed(path, 0);
+    tables::use(path, "MIX");
+    tables::current().set_trailer("#Title");
+    for (int n = 1; n <= 2; ++n) {
+      tables::append_blank();
+      tables::field_put("COUNT", n);
+    }
+    tables::commit();
+    const std::string before = read_bytes(path);
+    int error = 0;
+    bool lost = false;
+    {
+      testutil::FileSizeLimit limit(c.room);
+      try {
+        tables::append_blank();
+        tables::field_put("COUNT", 3);
+        tables::commit();
+      } catch (const tables::TrailerLost& e) {
+        lost = true;
+        error = e.system_error();
+      } catch (const tables::Error& e) {
+        error = e.system_error();
+      }
+    }
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(lost, c.kept);
+    const std::string now = read_bytes(path);
+    if (!c.kept) {
+      EXPECT_EQ(now, before);
+      EXPECT_EQ(tables::reccount(), 2u);
+    } else {
+      EXPECT_EQ(now.size(), end3 + 1);
+      EXPECT_EQ(now.substr(kMixedHeader, 2 * kMixedRecord),
+                before.substr(kMixedHeader, 2 * kMixedRecord));
+      EXPECT_EQ(now.back(), '\x1A');
+      EXPECT_EQ(testutil::le(now, 4, 4), 3u);
+      // The next record, with room, goes without the trailer.
+      tables::append_blank();
+      tables::field_put("COUNT", 4);
+      tables::commit();
+      EXPECT_EQ(read_bytes(path).size(), end3 + kMixedRecord + 1);
+    }
+    tables::close("MIX");
+    const std::string closed = read_bytes(path);
+    EXPECT_EQ(closed.size(), c.kept ? end3 + kMixedRecord + 1 : before.size());
+    EXPECT_EQ(tables::Table::open(path)->reccount(), c.kept ? 4u : 2u);
+  }
 }
 
 TEST_F(Tables, TolerantReading) {
