@@ -24,10 +24,11 @@ void EXES2MAN(const std::string& clock);
 // Names, creates and opens the run's log under "MANEVR"; false, with the trainee told
 // why, when the folder of the logs does not take it.
 bool create_log();
-// Appends one record from AMAN; false when the log does not take it (it then keeps the
-// records before it), which close_log() tells.
+// Appends one record from AMAN, the log's trailer behind it; false when the log does not
+// take the record (it then keeps the records before it), which close_log() tells, as it
+// tells a trailer that no longer fits behind a record that did.
 bool write_log_record();
-// Closes the log: the trailer with more than one record, else the file deleted; then the
+// Closes the log, whose trailer stands already; a log of one record is deleted. Then the
 // trainee is told of whatever failed since the log was created.
 void close_log();
 

@@ -136,43 +136,17 @@ void tell_log_trouble() {
   MSG2(CNAMEAPP, text);
 }
 
-// The exercise trailer behind the closed table. A trailer that cannot be written whole
-// is taken off again, so that the log keeps its records and reads as one without a
-// title; the trainee is told.
-void write_trailer() {
-  const std::string name = ui::file_name_without_folder(FILEMANEVR);
-  const auto untitled = [&name](const tables::Error& e) {
-    note_log_trouble("Данные маневрирования сохранены без названия задачи\r\n" + name + ": " +
-                     reason_of(e));
-  };
-  std::unique_ptr<tables::Storage> file;
-  try {
-    file = tables::open_storage(FILEMANEVR, tables::Access::exclusive);
-  } catch (const tables::Error& e) {
-    // Gone the moment it was closed: nothing of the run is on disk.
-    if (e.system_error() == ENOENT) return note_log_gone();
-    return untitled(e);
-  }
-  std::uint64_t table_end = 0;
-  try {
-    table_end = file->size();
-    file->write(table_end, trailer());
-  } catch (const tables::Error& e) {
-    untitled(e);
-    try {
-      file->truncate(table_end);
-    } catch (const tables::Error& cut) {
-      note_log_trouble("Название задачи в " + name + " записано не полностью: " + reason_of(cut));
-    }
-  }
+// The title could not be kept behind the log's records; they stay, without it.
+void note_untitled(const tables::Error& e) {
+  note_log_trouble("Данные маневрирования сохранены без названия задачи\r\n" +
+                   ui::file_name_without_folder(FILEMANEVR) + ": " + reason_of(e));
 }
 
 // A log that went from its folder while the run held it (an instructor tidying the
-// folder) is written there again whole, title and all: under its own name or, where
-// another file took that since, under the next free number; the trainee is told where.
-void put_back(std::string log) {
+// folder) is written there again whole, as closed: under its own name or, where another
+// file took that since, under the next free number; the trainee is told where.
+void put_back(const std::string& log) {
   const std::string gone = ui::file_name_without_folder(FILEMANEVR);
-  log += trailer();
   const std::string stem = log_stem(CFIO);
   std::string path = FILEMANEVR;
   for (int n = log_number;;) {
@@ -344,6 +318,9 @@ bool create_log() {
   FILEMANEVR = path;
   log_number = n;
   ++logs_created;
+  // The title stands behind the records from the first one on, so that the file is the
+  // log of the run whatever ends it.
+  tables::area(kLog).set_trailer(trailer());
   if (!selected.empty()) tables::select(selected);
   return true;
 }
@@ -357,6 +334,8 @@ bool write_log_record() {
   try {
     tables::area(kLog).append_blank();
     ARRAY2REC(kLog, record);
+  } catch (const tables::TrailerLost& e) {
+    note_untitled(e);
   } catch (const tables::Error& e) {
     // The table layer gave the record up and left the log as its header counts.
     note_log_trouble("Запись маневрирования остановлена: не удаётся записать " +
@@ -383,11 +362,9 @@ void close_log() {
   if (records <= 1)
     discard_log(gone);
   else if (kept)
-    put_back(std::move(*kept));
+    put_back(*kept);
   else if (gone)
     note_log_gone();
-  else
-    write_trailer();
   tell_log_trouble();
 }
 

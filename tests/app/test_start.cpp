@@ -734,9 +734,9 @@ TEST(StartWindow, ARadarRunEndedByTheSystemKeepsItsLogWithItsTitle) {
   }
 }
 
-// A run that the system ends when the log cannot take its title: at the end of a lesson
-// nobody is there to answer a box, so what the box would say goes to the error output,
-// and the program ends, the log whole without its title.
+// A run that the system ends when the log could not keep its title: at the end of a
+// lesson nobody is there to answer a box, so what the box would say goes to the error
+// output, and the program ends, the log whole without its title.
 TEST(StartWindow, ARunEndedByTheSystemNeverWaitsForAnAnswer) {
   Site site("system-end-unanswered");
   EXPECT_EXIT(run_program(site,
@@ -745,9 +745,11 @@ TEST(StartWindow, ARunEndedByTheSystemNeverWaitsForAnAnswer) {
                             QTimer::singleShot(0, [] {
                               radar_fixture::click("cmdStOn");
                               CHILD_CHECK(radar::LSTART);
-                              for (int second = 1; second <= 14; ++second) radar::TIMERRADAR();
-                              // Room for the records and the end byte, not for the title.
+                              for (int second = 1; second <= 11; ++second) radar::TIMERRADAR();
+                              // Room for the second record and its end byte, not for the
+                              // title behind them.
                               static testutil::FileSizeLimit limit(1890);
+                              for (int second = 12; second <= 14; ++second) radar::TIMERRADAR();
                               std::raise(SIGTERM);
                               QTimer::singleShot(5000, [] {
                                 std::fprintf(stderr, "the program did not end\n");

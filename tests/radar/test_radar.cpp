@@ -203,12 +203,13 @@ class RadarTest : public QObject {
       QCOMPARE(text("lblTime"), std::string("00:00:30"));
       log = FILEMANEVR;
       QCOMPARE(fs::path(log).filename().string(), std::string("IVANOV_01.mvr"));
-      // Records at 0, 12 and 24 seconds, each on disk as it is written.
-      QCOMPARE(fs::file_size(log), std::uintmax_t(1474 + 201 * 3 + 1));
+      // Records at 0, 12 and 24 seconds, each on disk as it is written, the title behind.
+      QCOMPARE(fs::file_size(log), std::uintmax_t(1474 + 201 * 3 + 2 + 15));
       QVERIFY(ui::get_property(kWin, "lblCel1", "Visible").flag());
       click("cmdStOff");
     });
-    // Closed with "#" and the title (15 characters, a byte each) after the end-of-file byte.
+    // Closed as it stood: "#" and the title (15 characters, a byte each) after the
+    // end-of-file byte.
     QCOMPARE(fs::file_size(log), std::uintmax_t(1474 + 201 * 3 + 2 + 15));
   }
 

@@ -371,8 +371,9 @@ class RunTickTest : public QObject {
     const std::string file = FILEMANEVR;
     QCOMPARE(file, PATHSTD + "IVANOV_01.mvr");
     ticks(11);
-    // The file is there while the run lasts, with the first record only.
-    QCOMPARE(slurp(file).size(), std::size_t{1474 + 201 + 1});
+    // The file is there while the run lasts, with the first record only, and the title.
+    QCOMPARE(slurp(file),
+             slurp(file).substr(0, 1474 + 201) + "\x1A#" + tables::cp1251::from_utf8(TITLE));
     STBYOFF();
     QVERIFY(!fs::exists(file));
     QVERIFY(logs().empty());
@@ -410,13 +411,15 @@ class RunTickTest : public QObject {
     const std::string open = python_read(root_, file);
     QVERIFY2(open.rfind("45 3\n", 0) == 0, open.c_str());
 
-    // Every record is on file, counted by the header, as soon as it is written.
+    // Every record is on file, counted by the header, as soon as it is written, and the
+    // title stands behind it: the log is whole at every moment, whatever ends the run.
+    const std::string trailer = "\x1A#" + tables::cp1251::from_utf8(TITLE);
     for (int n = 4; n <= 301; ++n) {
       ticks(12);
       const std::string now = slurp(file);
-      QCOMPARE(now.size(), std::size_t(1474 + 201 * n + 1));
+      QCOMPARE(now.size(), 1474 + 201 * std::size_t(n) + trailer.size());
       QCOMPARE(now.substr(4, 4), std::string({char(n & 0xFF), char(n >> 8), 0, 0}));
-      QCOMPARE(now.back(), '\x1A');
+      QCOMPARE(now.substr(now.size() - trailer.size()), trailer);
     }
     ticks(5);
     StopBoxAnswer box;
@@ -539,52 +542,66 @@ class RunTickTest : public QObject {
     QCOMPARE(logs(), (std::vector<std::string>{"IVANOV_01.mvr", "IVANOV_02.mvr", "IVANOV_03.mvr"}));
   }
 
-  // A full disk cuts the trailer short: it is taken off again, the records stay as
-  // written, and the trainee is told.
-  void a_trailer_that_cannot_be_written_leaves_the_records_and_says_so() {
-    open_section("FULL");
-    STARTR();
-    ticks(24);
-    const std::string file = FILEMANEVR;
-    const std::size_t table = 1474 + 201 * 3 + 1;
-    const std::string records = slurp(file).substr(1474, 201 * 3);
-    testutil::MessageAnswers boxes;
-    {
-      // Room for the table and the first bytes of the trailer only.
-      FileSizeLimit limit(table + 3);
-      STBYOFF();
+  // A disk that fills during a run where a record still fits and the title behind it no
+  // longer does: the record stays, the log ends at its end byte, the run goes on, and the
+  // trainee is told at its end that the title could not be kept.
+  void a_title_that_no_longer_fits_behind_a_record_leaves_the_record_and_says_so() {
+    const std::size_t table = 1474 + 201 * 4 + 1;
+    const std::string full = std::strerror(EFBIG);
+    const std::string untitled =
+        "Данные маневрирования сохранены без названия задачи\r\nFULL_01.mvr: " + full;
+    struct Case {
+      const char* what;
+      bool next_record;  // the run goes on to a record that does not fit at all
+      std::string told;
+    } cases[] = {
+        {"Stand-By after it", false, untitled},
+        {"the next record does not fit", true,
+         untitled + "\r\nЗапись маневрирования остановлена: не удаётся записать FULL_01.mvr\r\n" +
+             full},
+    };
+    for (const Case& c : cases) {
+      const std::string records = run_of_three_records("FULL");
+      const std::string file = FILEMANEVR;
+      testutil::MessageAnswers boxes;
+      {
+        FileSizeLimit limit(table + 3);
+        ticks(12);
+        QVERIFY2(LSTART, c.what);
+        QCOMPARE(slurp(file).size(), table);
+        if (c.next_record)
+          ticks(12);
+        else
+          STBYOFF();
+      }
+      QVERIFY(!LSTART);
+      QCOMPARE(boxes.texts, std::vector<std::string>{c.told});
+      const std::string bytes = slurp(file);
+      QCOMPARE(bytes.size(), table);
+      QCOMPARE(bytes.substr(1474, 201 * 3), records);
+      QCOMPARE(bytes.back(), '\x1A');
+      QCOMPARE(tables::Table::open(file)->reccount(), 4u);
+      fs::remove(file);
     }
-    QCOMPARE(boxes.texts,
-             (std::vector<std::string>{
-                 "Данные маневрирования сохранены без названия задачи\r\nFULL_01.mvr: " +
-                 std::string(std::strerror(EFBIG))}));
-    const std::string bytes = slurp(file);
-    QCOMPARE(bytes.size(), table);
-    QCOMPARE(bytes.substr(1474, 201 * 3), records);
-    QCOMPARE(bytes.back(), '\x1A');
-    QCOMPARE(tables::Table::open(file)->reccount(), 3u);
   }
 
   // A disk that fills during a run stops it at the record that does not fit: the log
-  // keeps the records its header counts and its end byte, the radar goes to Stand-By,
-  // and one message says what happened to the log, its title too.
+  // keeps the records its header counts, its end byte and its title, the radar goes to
+  // Stand-By, and one message says what happened to the log. The limit may even come
+  // below what the file holds already.
   void a_log_that_fills_the_disk_stops_the_run_with_its_whole_records() {
     const std::size_t table = 1474 + 201 * 3 + 1;
     const std::string trailer = "#" + tables::cp1251::from_utf8(TITLE);
-    const std::string full = std::strerror(EFBIG);
     const std::string stopped =
-        "Запись маневрирования остановлена: не удаётся записать FULL_01.mvr\r\n" + full;
+        "Запись маневрирования остановлена: не удаётся записать FULL_01.mvr\r\n" +
+        std::string(std::strerror(EFBIG));
     struct Case {
       const char* what;
       std::size_t room;  // bytes the file may grow to
-      std::string told;
-      std::size_t size;
     } cases[] = {
-        {"room for the title", table + trailer.size(), stopped, table + trailer.size()},
-        {"no room for the title", table + trailer.size() - 1,
-         stopped +
-             "\r\nДанные маневрирования сохранены без названия задачи\r\nFULL_01.mvr: " + full,
-         table},
+        {"room for the log as it stands", table + trailer.size()},
+        {"room for part of the next record", table + trailer.size() + 100},
+        {"less room than the log holds", table + trailer.size() - 1},
     };
     for (const Case& c : cases) {
       const std::string records = run_of_three_records("FULL");
@@ -598,13 +615,12 @@ class RunTickTest : public QObject {
       QCOMPARE(NSECEXERS, 0);
       QVERIFY(!ui::get_property(W, "TmrRad", "Enabled").flag());
       QVERIFY(!tables::used("MANEVR"));
-      QCOMPARE(boxes.texts, std::vector<std::string>{c.told});
+      QCOMPARE(boxes.texts, std::vector<std::string>{stopped});
       const std::string bytes = slurp(file);
-      QCOMPARE(bytes.size(), c.size);
+      QCOMPARE(bytes.size(), table + trailer.size());
       QCOMPARE(testutil::le(bytes, 4, 4), 3u);
       QCOMPARE(bytes.substr(1474, 201 * 3), records);
-      QCOMPARE(bytes.substr(table - 1, 1), std::string("\x1A"));
-      QCOMPARE(bytes.substr(table), c.size > table ? trailer : std::string());
+      QCOMPARE(bytes.substr(table - 1), "\x1A" + trailer);
       QCOMPARE(tables::Table::open(file)->reccount(), 3u);
     }
   }
