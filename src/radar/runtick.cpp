@@ -143,27 +143,47 @@ void note_untitled(const tables::Error& e) {
 }
 
 // A log that went from its folder while the run held it (an instructor tidying the
-// folder) is written there again whole, as closed: under its own name or, where another
-// file took that since, under the next free number; the trainee is told where.
+// folder, or removing the folder itself) is written there again whole, as closed: under
+// its own name or, where another file took that since, under the next free number, in
+// the folder made again as the start makes it where it went; the trainee is told where.
 void put_back(const std::string& log) {
   const std::string gone = ui::file_name_without_folder(FILEMANEVR);
   const std::string stem = log_stem(CFIO);
   std::string path = FILEMANEVR;
+  bool taken = false, folder_made = false;
   for (int n = log_number;;) {
     try {
       tables::create_file(path, log);
       break;
     } catch (const tables::Exists&) {
+      taken = taken || path == FILEMANEVR;
       path = log_path(stem, ++n);
     } catch (const tables::Error& e) {
+      const int error = e.system_error();
+      if (!folder_made && (error == ENOENT || error == ENOTDIR)) {
+        std::string why;
+        if (!ui::make_folder(PATHSTD, &why))
+          return note_log_trouble("Данные маневрирования не сохранены: папки " + PATHSTD +
+                                  " больше нет,\r\nа создать её заново не удалось: " + why);
+        folder_made = true;
+        continue;
+      }
       return note_log_gone("записать их заново в " + ui::file_name_without_folder(path) +
                            " не удалось: " + reason_of(e));
     }
   }
   FILEMANEVR = path;
-  note_log_trouble("Файла данных маневрирования " + gone + " больше нет в папке " + PATHSTD +
-                   ":\r\nданные маневрирования записаны заново в " +
-                   ui::file_name_without_folder(path));
+  const std::string written =
+      ":\r\nданные маневрирования записаны заново в " + ui::file_name_without_folder(path);
+  if (folder_made)
+    note_log_trouble("Папки данных маневрирования " + PATHSTD +
+                     " больше не было, она создана заново" + written);
+  else if (taken)
+    note_log_trouble("Под именем " + gone + " в папке " + PATHSTD + " теперь другой файл" +
+                     written);
+  else
+    note_log_trouble("Файла данных маневрирования " + gone + " больше нет в папке " + PATHSTD +
+                     written);
 }
 
 // A log of fewer than two records is no log of a run, and goes, unless it went from its

@@ -760,25 +760,36 @@ class RunTickTest : public QObject {
   // A log taken from the folder during the run (an instructor tidying it) is still the
   // run's open file: at "Stand-By" it is written there again whole, its records, its end
   // byte and its title, under its own name or, where another file took that name since,
-  // under the next free number; the trainee is told where. Where it cannot be written
-  // again, the message says that nothing of the run was kept.
+  // under the next free number; a folder that went with it is made again as the start
+  // makes it. The trainee is told where. Where it cannot be written again, the message
+  // says that nothing of the run was kept, and why.
   void a_log_gone_from_its_folder_during_the_run_is_written_again() {
-    enum class Then { nothing, another_file_takes_its_name, the_folder_goes };
+    enum class Then {
+      nothing,
+      another_file_takes_its_name,
+      the_folder_goes,
+      a_file_for_the_folder
+    };
     const std::string folder = PATHSTD;
-    const std::string again = "Файла данных маневрирования GONE_01.mvr больше нет в папке " +
-                              folder + ":\r\nданные маневрирования записаны заново в ";
+    const std::string again = ":\r\nданные маневрирования записаны заново в ";
     struct Case {
       const char* what;
       Then then;
       std::string kept_as;  // where the run's log is found; none: nowhere
       std::string told;
     } cases[] = {
-        {"the log removed", Then::nothing, "GONE_01.mvr", again + "GONE_01.mvr"},
+        {"the log removed", Then::nothing, "GONE_01.mvr",
+         "Файла данных маневрирования GONE_01.mvr больше нет в папке " + folder + again +
+             "GONE_01.mvr"},
         {"another file made under its name", Then::another_file_takes_its_name, "GONE_02.mvr",
-         again + "GONE_02.mvr"},
-        {"the whole folder removed", Then::the_folder_goes, "",
-         "Данные маневрирования не сохранены: файла GONE_01.mvr больше нет в папке " + folder +
-             ",\r\nа записать их заново в GONE_01.mvr не удалось: " + std::strerror(ENOENT)},
+         "Под именем GONE_01.mvr в папке " + folder + " теперь другой файл" + again +
+             "GONE_02.mvr"},
+        {"the whole folder removed", Then::the_folder_goes, "GONE_01.mvr",
+         "Папки данных маневрирования " + folder + " больше не было, она создана заново" + again +
+             "GONE_01.mvr"},
+        {"a file made where the folder stood", Then::a_file_for_the_folder, "",
+         "Данные маневрирования не сохранены: папки " + folder +
+             " больше нет,\r\nа создать её заново не удалось: " + std::strerror(ENOTDIR)},
     };
     const std::string trailer = "#" + tables::cp1251::from_utf8(TITLE);
     for (const Case& c : cases) {
@@ -786,14 +797,17 @@ class RunTickTest : public QObject {
       QVERIFY(fs::remove(FILEMANEVR));
       if (c.then == Then::another_file_takes_its_name)
         std::ofstream(root_ / "MVR" / "GONE_01.mvr") << "someone's";
-      if (c.then == Then::the_folder_goes) fs::remove_all(root_ / "MVR");
+      if (c.then == Then::the_folder_goes || c.then == Then::a_file_for_the_folder)
+        fs::remove_all(root_ / "MVR");
+      if (c.then == Then::a_file_for_the_folder) std::ofstream(root_ / "MVR") << "someone's";
       ticks(2);
       testutil::MessageAnswers boxes;
       STBYOFF();
       QVERIFY2(!LSTART, c.what);
       QCOMPARE(boxes.texts, std::vector<std::string>{testutil::as_boxed(c.told)});
       if (c.kept_as.empty()) {
-        QVERIFY(!fs::exists(root_ / "MVR"));
+        QCOMPARE(slurp((root_ / "MVR").string()), std::string("someone's"));
+        fs::remove(root_ / "MVR");
         continue;
       }
       QCOMPARE(FILEMANEVR, folder + c.kept_as);
