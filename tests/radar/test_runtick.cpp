@@ -196,8 +196,10 @@ using testutil::FileSizeLimit;
 // What flock fails with while a test sets it; 0: the system's flock.
 std::atomic<int> g_flock_error{0};
 
-// The folder that stat may not search while a test sets it, as a folder without search
-// rights answers an ordinary user, and root alike.
+// The folder whose files unlink refuses, and the one that stat may not search, while a
+// test sets them; as a folder without write or search rights answers an ordinary user,
+// and root alike.
+std::string g_undeletable_in;
 std::string g_unsearchable;
 
 bool inside(const char* path, const std::string& folder) {
@@ -212,7 +214,7 @@ F system_call(const char* name) {
 }  // namespace
 
 // Stand in for the system's calls in this test program, as a folder without a lock
-// service, or without the rights to search, would answer.
+// service, or without the rights to delete or to search, would answer.
 extern "C" int flock(int fd, int operation) {
   if (const int error = g_flock_error.load()) {
     errno = error;
@@ -220,6 +222,15 @@ extern "C" int flock(int fd, int operation) {
   }
   static const auto system_flock = system_call<int (*)(int, int)>("flock");
   return system_flock(fd, operation);
+}
+
+extern "C" int unlink(const char* path) {
+  if (inside(path, g_undeletable_in)) {
+    errno = EACCES;
+    return -1;
+  }
+  static const auto system_unlink = system_call<int (*)(const char*)>("unlink");
+  return system_unlink(path);
 }
 
 extern "C" int stat(const char* __restrict path, struct stat* __restrict st) {
@@ -697,8 +708,6 @@ class RunTickTest : public QObject {
     };
     const std::string file = PATHSTD + "LOST_01.mvr";
     for (const Case& c : cases) {
-      // Only an ordinary user meets a folder that refuses to let its files go.
-      if (c.folder == Folder::keeps_its_files && ::geteuid() == 0) continue;
       fs::remove_all(root_ / "MVR");
       fs::create_directories(root_ / "MVR");
       open_section("LOST");
@@ -713,15 +722,14 @@ class RunTickTest : public QObject {
           fs::rename(file, root_ / "moved.mvr");
           fs::create_directories(fs::path(file) / "inside");
         }
-        if (c.folder == Folder::keeps_its_files)
-          fs::permissions(root_ / "MVR", fs::perms::owner_read | fs::perms::owner_exec);
+        if (c.folder == Folder::keeps_its_files) g_undeletable_in = PATHSTD;
         FileSizeLimit limit(1474 + 201 + 1 + 100);
         if (c.stand_by)
           STBYOFF();
         else
           ticks(1);
       }
-      fs::permissions(root_ / "MVR", fs::perms::owner_all);
+      g_undeletable_in.clear();
       fs::remove(root_ / "moved.mvr");
       QVERIFY2(!LSTART, c.what);
       QVERIFY(!tables::used("MANEVR"));
