@@ -15,6 +15,9 @@ struct Font {
   bool bold = false, italic = false, underline = false;
 };
 
+// The width in pixels of one line of text in the font, as a label draws it.
+int text_width(const Font& font, const std::string& line);
+
 enum class Align { left, centre, right };
 
 struct LabelSpec {

@@ -174,3 +174,11 @@ void draw_lines(QPainter& p, const QRect& area, Qt::Alignment across, const QStr
 }
 
 }  // namespace ui::detail
+
+namespace ui {
+
+int text_width(const Font& font, const std::string& line) {
+  return QFontMetrics(detail::qfont(font)).horizontalAdvance(detail::display_text(font, line));
+}
+
+}  // namespace ui

@@ -604,6 +604,43 @@ class LayerTest : public QObject {
     QVERIFY(ui::get_property(kWin, "lblSym", "Width").num() > 5);
   }
 
+  void text_width_is_the_width_a_label_draws_data() {
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("wide capitals, the default font") << "Arial" << 9.0 << false << "ШЖЩЮШЖЩЮ";
+    QTest::newRow("narrow letters") << "Arial" << 11.0 << false << "illicit little";
+    QTest::newRow("bold serif") << "Times" << 12.0 << true << "Удалить данные";
+    QTest::newRow("a symbol font's glyph") << "Wingdings" << 20.0 << false << "\u008C\u008D";
+  }
+
+  // The ink of a left-aligned line ends where its measured width does.
+  void text_width_is_the_width_a_label_draws() {
+    QFETCH(QString, font);
+    QFETCH(double, size);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    auto l = label("lblWide", 10, 10, {0, 0, 0});
+    l.width = 180;
+    l.height = 40;
+    l.text = text.toStdString();
+    l.font = {font.toStdString(), size, bold};
+    l.fore = {255, 255, 255};
+    l.transparent = true;
+    ui::define_label(kWin, l);
+    const int width = ui::text_width(l.font, l.text);
+    QVERIFY2(width > 0 && width < 180, qPrintable(QString::number(width)));
+    const QImage img = ui::testing::grab(kWin);
+    int last = -1;
+    for (int c = 0; c < img.width(); ++c)
+      for (int r = 0; r < img.height(); ++r)
+        if (img.pixelColor(c, r) != QColor(0, 0, 0)) last = c;
+    const int ends = last + 1 - 10;
+    QVERIFY2(ends <= width + 1 && ends >= width - 4,
+             qPrintable(QString("ink ends at %1, measured %2").arg(ends).arg(width)));
+  }
+
   void a_drop_down_drops_the_height_it_is_given_data() {
     QTest::addColumn<int>("items");
     QTest::addColumn<int>("chosen");
