@@ -113,14 +113,29 @@ void MOVEACTIVEWINDOW(const std::string& window) {
 
 namespace {
 
-// The line broken into lines of at most most characters: after the last blank that
-// fits, or within a word that alone is longer.
-std::vector<std::string> broken_line(std::string line, std::size_t most) {
+// Blank pixels each side of a box's widest line, so that no ink meets the frame.
+constexpr int kMargin = 10;
+
+// The line broken into lines of at most most characters and room pixels in the font:
+// after the last blank that fits, or within a word that alone is longer.
+std::vector<std::string> broken_line(std::string line, std::size_t most, int room,
+                                     const ui::Font& font) {
   std::vector<std::string> lines;
-  while (base::text_length(line) > most) {
-    const std::string fits = base::text_left(line, most);
+  for (;;) {
+    const std::size_t length = base::text_length(line);
+    // The most characters that fit, one at least; a longer beginning is never narrower.
+    std::size_t lo = 1, hi = std::min(length, most);
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi + 1) / 2;
+      if (ui::text_width(font, base::text_left(line, mid)) <= room)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    if (lo >= length) break;
+    const std::string fits = base::text_left(line, lo);
     // The blank just after the characters that fit is a break too.
-    const std::size_t blank = base::text_left(line, most + 1).rfind(' ');
+    const std::size_t blank = base::text_left(line, lo + 1).rfind(' ');
     if (blank == std::string::npos || blank == 0) {
       lines.push_back(fits);
       line.erase(0, fits.size());
@@ -135,17 +150,18 @@ std::vector<std::string> broken_line(std::string line, std::size_t most) {
 
 }  // namespace
 
-BoxSize box_size(const std::string& text) {
+BoxSize box_size(const std::string& text, const ui::Font& font) {
   const int screen = ui::screen_size().width;
   const std::size_t most = std::size_t(std::max(1, screen / 9));
+  const int room = screen - 2 * kMargin;
   std::vector<std::string> lines;
   bool broken = false;
   for (const std::string& line : base::text_lines(text)) {
-    std::vector<std::string> parts = broken_line(line, most);
+    std::vector<std::string> parts = broken_line(line, most, room, font);
     broken = broken || parts.size() > 1;
     lines.insert(lines.end(), parts.begin(), parts.end());
   }
-  int shown = 0, c = 0, at = 0;
+  int shown = 0, c = 0, widest = 0, at = 0;
   std::string shown_text;
   for (const std::string& line : lines) {
     shown_text += (at ? "\r\n" : "") + line;
@@ -153,8 +169,11 @@ BoxSize box_size(const std::string& text) {
     if (line.empty()) continue;
     shown = at;
     c = std::max(c, int(base::text_length(line)));
+    widest = std::max(widest, ui::text_width(font, line));
   }
-  const int width = std::min(9 * c < 300 ? 320 : 9 * c, screen);
+  // Nine pixels a character, unless the letters are wider than that.
+  const int rule = 9 * c < 300 ? 320 : 9 * c;
+  const int width = std::min(std::max(rule, widest + 2 * kMargin), screen);
   return {shown, width, 90 + 20 * shown, broken ? shown_text : text};
 }
 
@@ -189,7 +208,8 @@ int MSG2(const std::string& title, const std::string& text,
          const std::vector<std::string>& buttons) {
   ui::CallFrame frame("MSG2");
   if (ui::told_without_a_box(title, text)) return 2;
-  const auto [n, w, h, shown] = box_size(text);
+  const ui::Font font;
+  const auto [n, w, h, shown] = box_size(text, font);
   auto result = std::make_shared<int>(2);
 
   base::Colour back = ACLR[1];
@@ -211,6 +231,7 @@ int MSG2(const std::string& title, const std::string& text,
   mess.width = w;
   mess.height = 20 * n;
   mess.text = shown;
+  mess.font = font;
   mess.transparent = true;
   mess.align = ui::Align::centre;
   ui::define_label("WinMsg", mess);

@@ -24,16 +24,17 @@ void define_centred_label(const std::string& window, const std::string& name, do
                           bool wrap = false);
 int MSG2(const std::string& title, const std::string& text,
          const std::vector<std::string>& buttons = {});
-// The size of the box "WinMsg" for a text: 20 pixels a line; 320 wide, or 9 pixels a
-// character of its widest line when those make 300 or more. The box counts the non-empty
-// lines; the blank lines between them, which the label shows all the same, add theirs.
-// No box is wider than the screen: a line too long for it is broken at a word, and the
-// box shows the text so broken.
+// The size of the box "WinMsg" for a text shown in the font: 20 pixels a line; 320 wide,
+// or 9 pixels a character of its widest line when those make 300 or more, or, for letters
+// wider than that, the widest line in the font with a margin each side. The box counts the
+// non-empty lines; the blank lines between them, which the label shows all the same, add
+// theirs. No box is wider than the screen: a line too long for it, in characters or in the
+// font, is broken at a word, and the box shows the text so broken.
 struct BoxSize {
   int lines, width, height;
   std::string text;
 };
-BoxSize box_size(const std::string& text);
+BoxSize box_size(const std::string& text, const ui::Font& font = {});
 // The buttons of the box "WinMsg", w wide, below its n lines of text: "Ok" alone, or the
 // pair given, whose first sets the result to 1 and second to 2; each releases the box.
 void define_box_buttons(int n, int w, const ui::Font& font, const std::vector<std::string>& pair,

@@ -25,7 +25,7 @@ int MSGMY(const std::string& title, const std::string& text,
           const std::vector<std::string>& buttons, int mode) {
   ui::CallFrame frame("MSGMY");
   if (ui::told_without_a_box(title, text)) return 2;
-  const auto [n, w, h, shown] = box_size(text);
+  const auto [n, w, h, shown] = box_size(text, kArial11);
   auto result = std::make_shared<int>(2);
 
   ui::WindowSpec win;

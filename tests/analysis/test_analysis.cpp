@@ -657,6 +657,35 @@ class AnalysisTest : public QObject {
     QCOMPARE(count, 1);
   }
 
+  // A log named for a trainee of wide letters is asked about in a box that holds its name.
+  void the_delete_question_holds_a_name_of_wide_letters() {
+    std::string trainee;
+    for (int i = 0; i < 40; ++i) trainee += "Ж";
+    const std::string name = write_log(trainee, steady(4));
+    std::string shown;
+    int width = 0;
+    QImage image;
+    with_analysis([&] {
+      choose(entry_of(name));
+      when_open("WinMsg", [&] {
+        shown = ui::get_property("WinMsg", "lblMess", "Caption").text();
+        width = int(ui::get_property("WinMsg", "", "Width").num());
+        image = ui::testing::grab("WinMsg");
+        ui::release_window("WinMsg");
+      });
+      click(kSet, "cmdDel");
+    });
+    const std::string line = base::text_left(trainee, 35);
+    QCOMPARE(shown, "Удалить данные маневрирования\r\n" + line);
+    QVERIFY2(ui::text_width({}, line) <= width - 8,
+             qPrintable(QString("%1 px in %2").arg(ui::text_width({}, line)).arg(width)));
+    // The columns by the box's sides stay its background.
+    for (int r = 40; r < 80; ++r)
+      for (int c : {1, 2, width - 3, width - 2})
+        QCOMPARE(image.pixelColor(c, r), QColor(142, 174, 174));
+    QVERIFY(fs::exists(PATHSTD + name));
+  }
+
   void delete_with_nothing_chosen_does_nothing() {
     write_log("KEEP", steady(4));
     bool asked = false;

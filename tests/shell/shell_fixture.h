@@ -85,20 +85,49 @@ inline int ink_of_lines_alone(const std::string& text, int width, const ui::Font
   return n;
 }
 
-// The box "WinMsg" that a call opens, as it shows: its picture, width and buttons' row.
+// The box "WinMsg" that a call opens, as it shows: its picture, place on the screen,
+// width, buttons' row and text.
 struct BoxShot {
   QImage image;
+  QRect frame;
   int width = 0, buttons = 0;
+  std::string shown;
 };
 inline BoxShot box_shot(const std::function<void()>& open) {
   BoxShot shot;
   when_open("WinMsg", [&shot] {
     shot.image = ui::testing::grab("WinMsg");
+    shot.frame = ui::testing::window_widget("WinMsg")->frameGeometry();
     shot.width = int(ui::get_property("WinMsg", "", "Width").num());
     shot.buttons = int(ui::get_property("WinMsg", "But1", "Row").num());
+    shot.shown = ui::get_property("WinMsg", "lblMess", "Caption").text();
   });
   open();
   return shot;
+}
+
+// Every character of the text shows inside the box, drawn in the font: each line it shows
+// narrower than the box by a margin, the columns along its sides blank, no ink cut off,
+// and no character lost in breaking the lines.
+inline void holds_every_character(const BoxShot& box, const std::string& text, const ui::Font& font,
+                                  QColor back) {
+  const auto characters = [](std::string t) {
+    std::erase_if(t, [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
+    return t;
+  };
+  QCOMPARE(characters(box.shown), characters(text));
+  for (const std::string& line : base::text_lines(box.shown))
+    QVERIFY2(
+        ui::text_width(font, line) <= box.width - 8,
+        qPrintable(QString("%1 px in a box of %2").arg(ui::text_width(font, line)).arg(box.width)));
+  const int lines = int(base::text_lines(box.shown).size());
+  for (int r = 40; r < 40 + 20 * lines; ++r)
+    for (int c : {1, 2, 3, box.width - 4, box.width - 3, box.width - 2})
+      QVERIFY2(box.image.pixelColor(c, r) == back,
+               qPrintable(QString("ink at %1, %2").arg(r).arg(c)));
+  // Drawn alone in a window wide enough for any line, each line's ink is all there.
+  QCOMPARE(ink(box.image, 26, box.buttons, back),
+           ink_of_lines_alone(box.shown, box.width + 2000, font, back));
 }
 
 }  // namespace shell_fixture

@@ -71,7 +71,7 @@ class ChromeTest : public QObject {
         << "x\r\n\r\n\ny\n"
         << QStringList{} << 320 << 170 << 130 << QList<int>{100};
     QTest::newRow("Cyrillic counts characters")
-        << QString(34, QChar(0x0416)) << QStringList{} << 306 << 110 << 70 << QList<int>{93};
+        << QString(34, QChar(0x0435)) << QStringList{} << 306 << 110 << 70 << QList<int>{93};
   }
 
   void msg2_layout() {
@@ -187,6 +187,43 @@ class ChromeTest : public QObject {
       for (int y = 40 + 20 * (lines - 1); y < 40 + 20 * lines && !inked; ++y)
         inked = image.pixelColor(x, y) != back;
     QVERIFY(inked);
+  }
+
+  void msg2_holds_every_character_of_wide_letters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+    const QString sha(1, QChar(0x0428)), zhe(1, QChar(0x0416));
+    QTest::newRow("a line of 160 wide capitals") << sha.repeated(160) << QStringList{};
+    // A trainee's name of 250 letters, its log's name cut to a file name's 255 bytes.
+    QTest::newRow("a log named for a trainee of 250 wide capitals")
+        << "Маневрирование не может быть записано: не удаётся создать " + sha.repeated(124) +
+               "_01.mvr\r\nв папке /home/student/orvex/MVR/: Permission denied"
+        << QStringList{};
+    QTest::newRow("a folder under a path of wide capitals")
+        << "Маневрирование не может быть записано: не удаётся создать IVANOV_01.mvr\r\nв папке "
+           "/home/" +
+               sha.repeated(100) + "/" + zhe.repeated(60) + "/MVR/: Not a directory"
+        << QStringList{};
+    QTest::newRow("the analysis asks to delete a log of 35 wide capitals")
+        << "Удалить данные маневрирования\r\n" + zhe.repeated(35)
+        << QStringList{"Продолжить", "Отмена"};
+    QTest::newRow("a line of 34 wide capitals") << zhe.repeated(34) << QStringList{};
+  }
+
+  // Letters wider than nine pixels widen the box to hold them; a line too wide for the
+  // screen breaks where its letters fill it, and the box stands wholly on the screen.
+  void msg2_holds_every_character_of_wide_letters() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    ui::set_screen_size_for_tests(1280, 1024);
+    std::vector<std::string> captions;
+    for (const auto& b : buttons) captions.push_back(b.toStdString());
+    const std::string t = text.toStdString();
+    const BoxShot box = box_shot([&] { MSG2("Orvex", t, captions); });
+    ui::set_screen_size_for_tests(0, 0);
+    QVERIFY(QRect(0, 0, 1280, 1024).contains(box.frame));
+    QCOMPARE(box.frame.width(), box.width);
+    holds_every_character(box, t, {}, QColor(142, 174, 174));
   }
 
   void msg2_shows_every_line_data() {

@@ -152,6 +152,29 @@ class MsgBoxTest : public QObject {
     QCOMPARE(box.buttons, height - 40);
   }
 
+  void a_line_of_wide_letters_stays_inside_the_box_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    const QString sha(1, QChar(0x0428));
+    for (int mode : {0, 1}) {
+      auto tag = [mode](const char* t) { return QByteArray(t) + (mode ? ", mode 1" : ", mode 0"); };
+      QTest::newRow(tag("30 wide capitals")) << mode << "Поле " + sha.repeated(30);
+      QTest::newRow(tag("160 wide capitals")) << mode << sha.repeated(160);
+    }
+  }
+
+  // Letters wider than nine pixels in the box's "Arial" 11 widen it to hold them.
+  void a_line_of_wide_letters_stays_inside_the_box() {
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    ui::set_screen_size_for_tests(1280, 1024);
+    const std::string t = text.toStdString();
+    const BoxShot box = box_shot([&] { MSGMY("Ошибка ввода", t, {}, mode); });
+    ui::set_screen_size_for_tests(0, 0);
+    QVERIFY(box.width <= 1280);
+    holds_every_character(box, t, {"Arial", 11}, QColor(132, 164, 164));
+  }
+
   void mode_0_uses_the_system_caption() {
     bool checked = false;
     when_open("WinMsg", [&] {
