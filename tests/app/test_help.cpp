@@ -2,9 +2,7 @@
 // window manager, no desktop): the help must come up in a viewer window.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,12 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "../test_util.h"
+#include "child_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -32,61 +31,8 @@ std::string find_program(const std::string& name) {
   return {};
 }
 
-// A process of the test's own, ended (and waited for) when the guard goes.
-class Child {
- public:
-  // The child's error output goes to the file given, when one is.
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-        const std::string& errors = {}) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      if (!errors.empty())
-        if (FILE* f = std::freopen(errors.c_str(), "w", stderr); !f) _exit(126);
-      for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-      std::vector<char*> args;
-      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      _exit(127);
-    }
-  }
-  ~Child() {
-    if (pid_ <= 0) return;
-    if (running()) ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 100 && running(); ++i) std::this_thread::sleep_for(50ms);
-    if (running()) ::kill(pid_, SIGKILL);
-    if (!reaped_) ::waitpid(pid_, &status_, 0);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  bool running() {
-    if (reaped_) return false;
-    if (::waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
-    return !reaped_;
-  }
-  // How the child ended, once it has.
-  std::string end() const {
-    if (!reaped_) return "still runs";
-    if (WIFEXITED(status_)) return "ended with status " + std::to_string(WEXITSTATUS(status_));
-    if (WIFSIGNALED(status_)) return "ended by signal " + std::to_string(WTERMSIG(status_));
-    return "ended";
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  int status_ = 0;
-};
-
-// Waits until the condition holds, at most the given time.
-bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return condition();
-}
+using testutil::Child;
+using testutil::eventually;
 
 // xdotool's answer on the display, one word or line per element.
 std::vector<std::string> xdotool(const std::string& display, const std::string& args);
@@ -151,13 +97,6 @@ class Display {
   std::unique_ptr<Child> server_;
 };
 
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // xdotool's answer on the display, one word or line per element.
 std::vector<std::string> xdotool(const std::string& display, const std::string& args) {
   std::string command = "DISPLAY=" + display + " xdotool " + args + " 2>/dev/null";
@@ -204,7 +143,7 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
 
   Display display(xvfb, (root / "xvfb.log").string());
   ASSERT_FALSE(display.name().empty()) << "no X display that answers could be started:\n"
-                                       << read_text(root / "xvfb.log");
+                                       << testutil::read_bytes((root / "xvfb.log").string());
   const std::string x = display.name();
 
   // A fresh machine has no xdg-utils: then the viewer installed with the program opens it.
@@ -249,7 +188,7 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
       for (const auto& w : xdotool(x, "search --onlyvisible --name ."))
         for (const auto& name : xdotool(x, "getwindowname " + w)) windows += " «" + name + "»";
       return "the program " + program->end() + "; windows shown:" + windows +
-             "\nits error output:\n" + read_text(root / "program.log");
+             "\nits error output:\n" + testutil::read_bytes((root / "program.log").string());
     };
     std::vector<std::string> start;
     ASSERT_TRUE(eventually(
