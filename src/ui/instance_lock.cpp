@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -27,21 +26,19 @@ bool g_already_running = false;
 std::string g_lock_fault;
 std::vector<HeldLock> g_held;  // the lock files this process holds
 
-// The folder that stands for "/", for tests; a test build takes it from its environment
-// too, so that a test of the whole program meets no lock of the user's.
-std::string initial_root() {
-#ifdef ORVEX_TEST_LOCK_ROOT_VARIABLE
-  if (const char* root = std::getenv(ORVEX_TEST_LOCK_ROOT_VARIABLE)) return root;
-#endif
-  return {};
+// The folder that stands for "/", for tests: set by code alone, never from outside, so
+// that every start of the program locks where every other looks. A function's own, so
+// that the tests' program may set it before main.
+std::string& lock_root() {
+  static std::string root;
+  return root;
 }
-std::string g_root = initial_root();
 
 // The user's own folder under /tmp, where every start looks: a desktop session, su, ssh
 // and cron give XDG_RUNTIME_DIR and TMPDIR each their own way, or not at all, and two
 // starts must find the same lock. Never TMPDIR, which one user may share with others.
 std::string fixed_lock_folder() {
-  return g_root + "/tmp/orvex-" + user_id_text();
+  return lock_root() + "/tmp/orvex-" + user_id_text();
 }
 
 // The folders of this user's locks: besides the fixed one, the user's runtime folder
@@ -50,7 +47,7 @@ std::string fixed_lock_folder() {
 // that two starts find each other whatever each of them found.
 std::vector<std::string> lock_folders() {
   std::vector<std::string> folders;
-  const std::string runtime = g_root + "/run/user/" + user_id_text();
+  const std::string runtime = lock_root() + "/run/user/" + user_id_text();
   if (private_folder_usable(runtime)) folders.push_back(runtime);
   folders.push_back(fixed_lock_folder());
   return folders;
@@ -111,7 +108,7 @@ std::string instance_lock_path(const std::string& executable) {
   return fixed_lock_folder() + "/" + lock_name(executable);
 }
 void set_lock_root(const std::string& root) {
-  g_root = root;
+  lock_root() = root;
 }
 }  // namespace testing
 

@@ -36,8 +36,8 @@ void fail_on_program_error();
 // start looks for it; only a query, which makes no folder.
 std::string instance_lock_path(const std::string& executable);
 // The lock's folders are looked for under root as under "/" ("" for "/" itself):
-// root/run/user/<uid>, where that is the user's, and root/tmp/orvex-<uid>. A test build
-// of the program takes root from its variable ORVEX_TEST_LOCK_ROOT too.
+// root/run/user/<uid>, where that is the user's, and root/tmp/orvex-<uid>. May be called
+// before main; the tests' program (tests/app) sets it to its own folder there.
 void set_lock_root(const std::string& root);
 
 // Lets events run until a tick of the window's timer, were it running, would have come

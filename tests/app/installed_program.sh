@@ -11,9 +11,20 @@ command -v xdotool >/dev/null || { echo "xdotool is not installed (package xdoto
 
 root=$(mktemp -d)
 program=""
-# The program goes, and the prefix with it, however the test ends; the program may be gone
-# already, so a failed kill does not stop the removal.
-trap 'if [[ -n $program ]]; then kill $program 2>/dev/null || true; wait $program 2>/dev/null || true; fi; rm -rf "$root"' EXIT
+# The program locks as installed, in the user's own folders, with a lock file named after
+# its path in the test's prefix, which no program of the user's has. The test leaves those
+# folders as it found them: its lock file goes, as the program's end removes it, and so
+# does the user's folder under /tmp when the test made it and nothing else is in it.
+locks=/tmp/orvex-$(id -u)
+made_locks="" lock=""
+[[ -e $locks ]] || made_locks=yes
+leave_locks() {
+  if [[ -n $lock ]]; then rm -f "$locks/$lock" "/run/user/$(id -u)/$lock"; fi
+  if [[ -n $made_locks ]]; then rmdir "$locks" 2>/dev/null || true; fi
+}
+# The program goes, and the prefix and its lock with it, however the test ends; the
+# program may be gone already, so a failed kill does not stop the removal.
+trap 'if [[ -n $program ]]; then kill $program 2>/dev/null || true; wait $program 2>/dev/null || true; fi; leave_locks; rm -rf "$root"' EXIT
 fail() {
   echo "installed_program: $*" >&2
   exit 1
@@ -24,6 +35,12 @@ trap 'echo "installed_program: line $LINENO failed" >&2' ERR
 folder=$root/prefix/orvex
 for f in orvex liborvex_webview.so; do [[ -f $folder/$f ]] || fail "$f is not installed"; done
 [[ -x $folder/orvex ]] || fail "the installed orvex cannot be run"
+# Its lock file's name: the executable's path as the system knows it, "/" made "_", its
+# last 200 characters.
+lock=$(realpath "$folder/orvex")
+lock=${lock//\//_}
+((${#lock} <= 200)) || lock=${lock: -200}
+lock=$lock.lock
 [[ ! -f $build/bin/Orvex.chm || -f $folder/Orvex.chm ]] || fail "Orvex.chm is not installed"
 sets=("$folder"/EXERCISE/*.pcg)
 [[ -f ${sets[0]} ]] || fail "no exercise set is installed"
@@ -31,10 +48,8 @@ sets=("$folder"/EXERCISE/*.pcg)
 
 mkdir -p "$root/home" "$root/tmp"
 chmod 700 "$root/tmp"
-# The instance lock's folders in the test's own, so that the user's running program and
-# folders are never met.
 HOME=$root/home XDG_CONFIG_HOME=$root/home/.config TMPDIR=$root/tmp XDG_RUNTIME_DIR=$root/tmp \
-  ORVEX_TEST_LOCK_ROOT=$root "$folder/orvex" &
+  "$folder/orvex" &
 program=$!
 
 # Waits for a condition (a command) for at most the given seconds, while the program runs.

@@ -123,7 +123,8 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
   ASSERT_FALSE(find_program("xdotool").empty()) << "xdotool (Debian package xdotool) is missing";
   ASSERT_TRUE(fs::is_regular_file(ORVEX_HELP_FILE)) << ORVEX_HELP_FILE;
 
-  // The program in a folder of its own with its help file, as installed.
+  // The program in a folder of its own with its help file, as installed: the tests' program,
+  // whose instance lock lies in that folder too.
   std::string root_template = (fs::temp_directory_path() / "orvex-help-XXXXXX").string();
   ASSERT_NE(::mkdtemp(root_template.data()), nullptr);
   const fs::path root = root_template;
@@ -174,13 +175,12 @@ TEST(Help, TheHelpButtonPutsAViewerWithTheHelpOnTheScreen) {
     ASSERT_TRUE(keeper) << "no client of the test's own could stay on the display";
     auto program = std::make_unique<Child>(
         std::vector<std::string>{(root / "app" / "orvex").string()},
-        std::vector<std::string>{
-            "DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
-            "HOME=" + (root / "home").string(),
-            "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
-            "TMPDIR=" + (root / "tmp").string(), "XDG_RUNTIME_DIR=" + (root / "tmp").string(),
-            // the instance lock's folders, the test's own
-            "ORVEX_TEST_LOCK_ROOT=" + root.string(), "ASAN_OPTIONS=detect_leaks=0"},
+        std::vector<std::string>{"DISPLAY=" + x, "QT_QPA_PLATFORM=xcb", "PATH=" + c.path,
+                                 "HOME=" + (root / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (root / "home" / ".config").string(),
+                                 "TMPDIR=" + (root / "tmp").string(),
+                                 "XDG_RUNTIME_DIR=" + (root / "tmp").string(),
+                                 "ASAN_OPTIONS=detect_leaks=0"},
         (root / "program.log").string());
     // What the screen and the program tell when a wait is in vain.
     const auto seen = [&] {
