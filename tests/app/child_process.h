@@ -18,13 +18,15 @@ namespace testutil {
 // A process of the test's own, ended (and waited for) when the guard goes.
 class Child {
  public:
-  // The child's error output goes to the file given, when one is.
+  // The child's error output goes to the file given, when one is; env is put over the
+  // test's environment, without the variables of unset.
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-        const std::string& errors = {}) {
+        const std::string& errors = {}, const std::vector<std::string>& unset = {}) {
     pid_ = ::fork();
     if (pid_ == 0) {
       if (!errors.empty())
         if (FILE* f = std::freopen(errors.c_str(), "w", stderr); !f) _exit(126);
+      for (const auto& name : unset) ::unsetenv(name.c_str());
       for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
       std::vector<char*> args;
       for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -48,6 +50,8 @@ class Child {
     if (::waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
     return !reaped_;
   }
+  // Asks the child to end, as the system does.
+  void terminate() const { ::kill(pid_, SIGTERM); }
   // How the child ended, once it has.
   std::string end() const {
     if (!reaped_) return "still runs";
