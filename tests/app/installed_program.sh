@@ -30,6 +30,7 @@ fail() {
   exit 1
 }
 trap 'echo "installed_program: line $LINENO failed" >&2' ERR
+source "$(dirname "$0")/drive_program.sh"
 
 "$cmake" --install "$build" --prefix "$root/prefix" >/dev/null
 folder=$root/prefix/orvex
@@ -52,54 +53,15 @@ HOME=$root/home XDG_CONFIG_HOME=$root/home/.config TMPDIR=$root/tmp XDG_RUNTIME_
   "$folder/orvex" &
 program=$!
 
-# Waits for a condition (a command) for at most the given seconds, while the program runs.
-until_true() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    if ! kill -0 $program 2>/dev/null; then
-      local status=0
-      wait $program || status=$?
-      program=""
-      fail "the program ended, with status $status"
-    fi
-    sleep 0.1
-  done
-}
-# A visible window of the given title (and width), its place in left and top.
-find_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    if [[ -z ${2:-} || $WIDTH == "$2" ]]; then
-      left=$X top=$Y
-      return 0
-    fi
-  done
-  return 1
-}
-# A click at a point of the window found last.
-click() { xdotool mousemove --sync $((left + $1)) $((top + $2)) click "${3:-1}"; }
-
-until_true 60 find_window '^Orvex$' 520 || fail "the start window did not come up"
-click 390 36   # "Имитатор радара"
-until_true 30 find_window '^Выбор упражнения Orvex$' || fail "the exercise selection did not come up"
-click 200 80 5 # the next set, with the wheel on the set list
-click 100 133  # the first exercise of its list
-click 200 432  # the name field
-xdotool type --delay 20 IVANOV
-click 372 432  # go
-until_true 30 find_window '^Orvex$' 1024 || fail "the radar window did not come up"
-click 880 587  # "Pulse"
+start_radar_run
 
 # The log, with its first record and that of the twelfth second.
 log=$folder/MVR/IVANOV_01.mvr
-records() { [[ -f $log ]] && (($(od -An -tu4 -j4 -N4 "$log") >= 2)); }
+records() { (($(log_records "$log") >= 2)); }
 until_true 60 records || fail "no log of two records in $folder/MVR: $(ls -A "$folder/MVR")"
-click 970 587  # "Stand-By" closes the log, the exercise's title behind it
 titled() { (($(stat -c %s "$log") > 1474 + 2 * 201 + 1)); }
-until_true 30 titled || fail "the log was not closed with its title"
+until_true 30 titled || fail "the log does not hold its title behind its records"
+click 970 587  # "Stand-By"
 click 925 622  # "Power Off"
 until_true 30 find_window '^Orvex$' 520 || fail "the start window did not come back"
 
