@@ -66,6 +66,8 @@ void make_scratch_folder() {
                           " не может быть создана: " + (unmade.empty() ? why : unmade) + "."
                     : "Временная папка " + PATHTMP + " не может быть использована: " + fault +
                           ", а новую создать не удалось (" + why + ").";
+  // Ended by the system while the box is open, the start has failed all the same.
+  ui::set_termination_status(1);
   ui::stop_message_box(CNAMEAPP, text + "\nРабота программы завершена.");
   ui::end_process(1);
 }

@@ -45,10 +45,15 @@ void add_shutdown_action(std::function<void()> action);
 
 // From now on the system or the session asking the program to end (SIGTERM, SIGINT,
 // SIGHUP) runs the termination actions in the order added, each as an action of the
-// main window, and then ends the run as the release of the main window does; a second
-// such signal, of any of the three, ends it at once. toolkit_startup calls it.
+// main window, and then ends the run as the release of the main window does. Any of the
+// three that comes while that runs is the same request; an end not over five seconds
+// after the first ends the process at once, with the status the end would have had. A
+// signal ignored when the program started stays ignored. toolkit_startup calls it.
 void end_on_termination_signals();
 void add_termination_action(Action action);
+// The status with which an end the system asks for ends the process before the main
+// window is defined (0 until set): a start that fails sets its own.
+void set_termination_status(int code);
 // While the program ends at the system's request, writes what a box would have said
 // ("title: text") on the standard error output and is true; else false, and the caller
 // shows its box. A question so told takes the answer of its box closed unanswered.

@@ -1,12 +1,14 @@
 // The program asked to end by the system or the session: a shutdown or a logout
 // (SIGTERM, SIGHUP) or Ctrl+C in a terminal (SIGINT). The handler only wakes the event
-// loop through a pipe; the loop runs what the system does before it ends.
+// loop through a pipe, and the loop runs what the system does before it ends; an alarm
+// ends the process should that not be over within the bound.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "ui/internal.h"
 #include "ui/system.h"
+#include "ui/testing.h"
 
 namespace ui {
 
@@ -22,10 +25,12 @@ using namespace detail;
 namespace {
 
 int g_wake[2] = {-1, -1};
-// The signals whose first one asks for the end; after it every one of them ends the
-// program at once, as a logout sends SIGHUP and then SIGTERM.
-int g_caught[3];
-int g_caught_count = 0;
+// The first of the signals asks for the end; a logout sends SIGTERM and SIGHUP back to
+// back, and whatever comes while the end runs asks for the same end again.
+std::atomic<bool> g_asked{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler may not lock");
+volatile std::sig_atomic_t g_status = 0;
+unsigned g_bound_seconds = 5;
 bool g_ending = false;
 
 std::vector<Action>& termination_actions() {
@@ -33,12 +38,20 @@ std::vector<Action>& termination_actions() {
   return actions;
 }
 
+// The end that has not come within its bound: nothing may keep a program the system
+// ends.
+void end_at_the_bound(int) {
+  _exit(g_status);
+}
+
 void wake_the_loop(int) {
+  if (g_asked.exchange(true)) return;
   const int saved = errno;
-  struct sigaction at_once {};
-  at_once.sa_handler = SIG_DFL;
-  sigemptyset(&at_once.sa_mask);
-  for (int i = 0; i < g_caught_count; ++i) ::sigaction(g_caught[i], &at_once, nullptr);
+  struct sigaction bound {};
+  bound.sa_handler = end_at_the_bound;
+  sigemptyset(&bound.sa_mask);
+  ::sigaction(SIGALRM, &bound, nullptr);
+  ::alarm(g_bound_seconds);
   const char byte = 1;
   // A full pipe has woken the loop already.
   (void)!::write(g_wake[1], &byte, 1);
@@ -55,7 +68,7 @@ void end_as_asked() {
   if (reg.window(main))
     release_window(main);
   else
-    end_process(0);
+    end_process(g_status);
 }
 
 }  // namespace
@@ -70,20 +83,20 @@ void end_on_termination_signals() {
     notifier->setEnabled(false);
     end_as_asked();
   });
-  const int asking[] = {SIGTERM, SIGINT, SIGHUP};
   struct sigaction wake {};
   wake.sa_handler = wake_the_loop;
   wake.sa_flags = SA_RESTART;
-  // The others wait while the handler sets them to end the program at once.
   sigemptyset(&wake.sa_mask);
-  for (int sig : asking) sigaddset(&wake.sa_mask, sig);
-  for (int sig : asking) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction before {};
     // A signal ignored by whoever started the program (nohup) stays ignored.
     if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-    g_caught[g_caught_count++] = sig;
+    ::sigaction(sig, &wake, nullptr);
   }
-  for (int i = 0; i < g_caught_count; ++i) ::sigaction(g_caught[i], &wake, nullptr);
+}
+
+void set_termination_status(int code) {
+  g_status = code;
 }
 
 bool told_without_a_box(const std::string& title, const std::string& text) {
@@ -100,5 +113,11 @@ bool told_without_a_box(const std::string& title, const std::string& text) {
 void add_termination_action(Action action) {
   termination_actions().push_back(std::move(action));
 }
+
+namespace testing {
+void set_termination_bound(unsigned seconds) {
+  g_bound_seconds = seconds;
+}
+}  // namespace testing
 
 }  // namespace ui

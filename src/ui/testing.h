@@ -39,6 +39,8 @@ std::string instance_lock_path(const std::string& executable);
 // root/run/user/<uid>, where that is the user's, and root/tmp/orvex-<uid>. May be called
 // before main; the tests' program (tests/app) sets it to its own folder there.
 void set_lock_root(const std::string& root);
+// The seconds within which an end the system asks for must be over (five unless set).
+void set_termination_bound(unsigned seconds);
 
 // Lets events run until a tick of the window's timer, were it running, would have come
 // and gone: a probe of twice the timer's interval, started now, falls due after any such

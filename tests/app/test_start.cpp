@@ -29,6 +29,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "../qtest_text.h"
 #include "../radar/radar_fixture.h"
@@ -130,6 +131,16 @@ struct Site {
       _exit(77);                                                             \
     }                                                                        \
   } while (0)
+
+// Ends the child with a code of its own should it still run after the time given, the
+// event loop stuck or not.
+void fail_unless_ended_within(std::chrono::seconds time) {
+  std::thread([time] {
+    std::this_thread::sleep_for(time);
+    std::fprintf(stderr, "the program did not end\n");
+    _exit(85);
+  }).detach();
+}
 
 // Runs the program's start in this process with the scenario inside its loop.
 [[noreturn]] void run_program(const Site& site, std::function<void()> scenario) {
@@ -697,41 +708,85 @@ TEST(StartWindow, SectionButtonsShrinkAndRestoreInPlace) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// The signals by which the system asks the program to end, raised back to back: a
+// logout or a shutdown sends SIGTERM and right after it SIGHUP. The one of the last row
+// comes while the end runs.
+struct EndingSignals {
+  const char* what;
+  std::vector<int> raised;
+  int during_the_end = 0;
+};
+const EndingSignals kEndingSignals[] = {
+    {"SIGTERM", {SIGTERM}},
+    {"SIGINT", {SIGINT}},
+    {"SIGHUP", {SIGHUP}},
+    {"SIGTERM, SIGHUP", {SIGTERM, SIGHUP}},
+    {"SIGHUP, SIGTERM", {SIGHUP, SIGTERM}},
+    {"SIGTERM, SIGCONT, SIGHUP", {SIGTERM, SIGCONT, SIGHUP}},
+    {"SIGTERM twice", {SIGTERM, SIGTERM}},
+    {"SIGINT, SIGTERM", {SIGINT, SIGTERM}},
+    {"SIGTERM, then SIGHUP while the end runs", {SIGTERM}, SIGHUP},
+};
+
+void ask_to_end(const EndingSignals& asked) {
+  if (const int sig = asked.during_the_end) ui::add_termination_action([sig] { std::raise(sig); });
+  for (int sig : asked.raised) std::raise(sig);
+}
+
+// A radar run 14 seconds in, its log holding two records, that `end` ends: the program
+// must end within the time given. Before the second record, at 11 seconds, comes what
+// the test does then.
+std::function<void()> radar_run_ended_by(
+    std::function<void()> end, int within_ms = 20000, std::function<void()> at_eleven = [] {}) {
+  return [end, within_ms, at_eleven] {
+    radar_fixture::exercise_tables(45, 12);
+    QTimer::singleShot(0, [end, within_ms, at_eleven] {
+      radar_fixture::click("cmdStOn");
+      CHILD_CHECK(radar::LSTART);
+      for (int second = 1; second <= 14; ++second) {
+        radar::TIMERRADAR();
+        if (second == 11) at_eleven();
+      }
+      end();
+      QTimer::singleShot(within_ms, [] {
+        std::fprintf(stderr, "the program did not end\n");
+        _exit(81);
+      });
+    });
+    radar::RADAR("T1        ", "IVANOV");
+    std::fprintf(stderr, "the radar window closed\n");
+    _exit(82);
+  };
+}
+
+// The log of that run: the two records and the end byte, then "#" and the title when
+// the title was written.
+void expect_the_runs_log(const Site& site, bool with_title) {
+  const std::string log = testutil::read_bytes((site.app / "MVR" / "IVANOV_01.mvr").string());
+  const std::string title = with_title ? "#" + tables::cp1251::from_utf8("Встречные курсы") : "";
+  ASSERT_EQ(log.size(), 1474 + 2 * 201 + 1 + title.size());
+  EXPECT_EQ(testutil::le(log, 4, 4), 2u);
+  EXPECT_EQ(log.substr(1474 + 2 * 201), "\x1A" + title);
+}
+
 // A radar run that the system ends (a classroom machine shut down, a session logged
 // out, Ctrl+C in a terminal) keeps its log as "Stand-By" leaves it: its records, its end
 // byte and its title; then the program ends as its exit does.
 TEST(StartWindow, ARadarRunEndedByTheSystemKeepsItsLogWithItsTitle) {
-  struct Case {
-    const char* what;
-    int sig;
-  } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const EndingSignals& asked : kEndingSignals) {
+    SCOPED_TRACE(asked.what);
     Site site("system-end");
-    EXPECT_EXIT(run_program(site,
-                            [sig = c.sig] {
-                              radar_fixture::exercise_tables(45, 12);
-                              QTimer::singleShot(0, [sig] {
-                                radar_fixture::click("cmdStOn");
-                                CHILD_CHECK(radar::LSTART);
-                                for (int second = 1; second <= 14; ++second) radar::TIMERRADAR();
-                                std::raise(sig);
-                                QTimer::singleShot(20000, [] {
-                                  std::fprintf(stderr, "the program did not end\n");
-                                  _exit(81);
-                                });
-                              });
-                              radar::RADAR("T1        ", "IVANOV");
-                              std::fprintf(stderr, "the radar window closed\n");
-                              _exit(82);
-                            }),
+    EXPECT_EXIT(run_program(site, radar_run_ended_by([&asked] { ask_to_end(asked); })),
                 ::testing::ExitedWithCode(0), "");
-    const std::string log = testutil::read_bytes((site.app / "MVR" / "IVANOV_01.mvr").string());
-    const std::string title = tables::cp1251::from_utf8("Встречные курсы");
-    ASSERT_EQ(log.size(), 1474 + 2 * 201 + 1 + 1 + title.size());
-    EXPECT_EQ(testutil::le(log, 4, 4), 2u);
-    EXPECT_EQ(log.substr(1474 + 2 * 201), "\x1A#" + title);
+    expect_the_runs_log(site, true);
   }
+}
+
+// That run ended by SIGTERM when its log had room for the second record and its end
+// byte, not for the title behind them.
+std::function<void()> a_run_ended_with_no_room_for_its_title() {
+  return radar_run_ended_by([] { std::raise(SIGTERM); }, 5000,
+                            [] { static testutil::FileSizeLimit limit(1890); });
 }
 
 // A run that the system ends when the log could not keep its title: at the end of a
@@ -739,56 +794,80 @@ TEST(StartWindow, ARadarRunEndedByTheSystemKeepsItsLogWithItsTitle) {
 // output, and the program ends, the log whole without its title.
 TEST(StartWindow, ARunEndedByTheSystemNeverWaitsForAnAnswer) {
   Site site("system-end-unanswered");
-  EXPECT_EXIT(run_program(site,
-                          [] {
-                            radar_fixture::exercise_tables(45, 12);
-                            QTimer::singleShot(0, [] {
-                              radar_fixture::click("cmdStOn");
-                              CHILD_CHECK(radar::LSTART);
-                              for (int second = 1; second <= 11; ++second) radar::TIMERRADAR();
-                              // Room for the second record and its end byte, not for the
-                              // title behind them.
-                              static testutil::FileSizeLimit limit(1890);
-                              for (int second = 12; second <= 14; ++second) radar::TIMERRADAR();
-                              std::raise(SIGTERM);
-                              QTimer::singleShot(5000, [] {
-                                std::fprintf(stderr, "the program did not end\n");
-                                _exit(81);
-                              });
-                            });
-                            radar::RADAR("T1        ", "IVANOV");
-                            std::fprintf(stderr, "the radar window closed\n");
-                            _exit(82);
-                          }),
+  EXPECT_EXIT(run_program(site, a_run_ended_with_no_room_for_its_title()),
               ::testing::ExitedWithCode(0),
               "Orvex: Данные маневрирования сохранены без названия задачи\nIVANOV_01.mvr: " +
                   std::string(std::strerror(EFBIG)) + "\n");
-  const std::string log = testutil::read_bytes((site.app / "MVR" / "IVANOV_01.mvr").string());
-  ASSERT_EQ(log.size(), 1474 + 2 * 201 + 1);
-  EXPECT_EQ(testutil::le(log, 4, 4), 2u);
-  EXPECT_EQ(log.back(), '\x1A');
+  expect_the_runs_log(site, false);
 }
 
-// A logout sends SIGHUP and then SIGTERM; a second signal of any of the three, however
-// soon, ends the program at once.
-TEST(StartWindow, ASecondSignalOfAnyKindEndsTheProgramAtOnce) {
+// The signals that come while the end runs ask for that same end: the program ends as
+// its exit does, the lock file gone with it.
+TEST(StartWindow, SignalsDuringTheEndAreOneRequest) {
+  for (const EndingSignals& asked : kEndingSignals) {
+    SCOPED_TRACE(asked.what);
+    Site site("signals-one-request");
+    const fs::path lock = ui::testing::instance_lock_path(site.exe());
+    EXPECT_EXIT(run_program(site,
+                            [&asked] {
+                              CHILD_CHECK(ui::window_exists("WinSpl"));
+                              ask_to_end(asked);
+                              QTimer::singleShot(20000, [] {
+                                std::fprintf(stderr, "the program did not end\n");
+                                _exit(81);
+                              });
+                            }),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(lock));
+  }
+}
+
+[[noreturn]] void hang() {
+  for (;;) ::pause();
+}
+
+// Nothing keeps a program that the system ends: an end that hangs (a table on a network
+// share that never closes) ends the process within the bound, with the end's status.
+TEST(StartWindow, AnEndThatHangsEndsWithinItsBound) {
   struct Case {
     const char* what;
-    int first, second;
-  } cases[] = {{"SIGHUP, then SIGTERM", SIGHUP, SIGTERM},
-               {"SIGTERM, then SIGINT", SIGTERM, SIGINT},
-               {"SIGTERM twice", SIGTERM, SIGTERM}};
+    std::function<void()> hung;
+  } cases[] = {{"a termination action", [] { ui::add_termination_action(hang); }},
+               {"a shutdown action", [] { ui::add_shutdown_action(hang); }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Site site("second-signal");
+    Site site("hung-end");
     EXPECT_EXIT(run_program(site,
                             [&c] {
-                              std::raise(c.first);
-                              std::raise(c.second);
-                              std::fprintf(stderr, "the second signal was caught\n");
-                              _exit(84);
+                              ui::testing::set_termination_bound(1);
+                              c.hung();
+                              fail_unless_ended_within(std::chrono::seconds(10));
+                              std::raise(SIGTERM);
                             }),
-                ::testing::KilledBySignal(c.second), "");
+                ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// A start that failed for want of a scratch folder has failed whoever ends it while its
+// stop box says why, and however that end goes.
+TEST(StartWindow, AFailedStartEndedByTheSystemStillFails) {
+  struct Case {
+    const char* what;
+    bool hangs;
+  } cases[] = {{"an end that runs", false}, {"an end that hangs", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("failed-start-ended");
+    setenv("TMPDIR", (site.root / "gone" / "tmp").c_str(), 1);
+    EXPECT_EXIT(run_program(site,
+                            [&c] {
+                              CHILD_CHECK(!ui::window_exists("WinSpl"));
+                              ui::testing::set_termination_bound(1);
+                              if (c.hangs) ui::add_shutdown_action(hang);
+                              fail_unless_ended_within(std::chrono::seconds(10));
+                              std::raise(SIGTERM);
+                            }),
+                ::testing::ExitedWithCode(1), "");
   }
 }
 
