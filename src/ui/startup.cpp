@@ -26,8 +26,14 @@ bool toolkit_startup(int& argc, char** argv) {
   toolkit_init(argc, argv);
   install_fatal_signal_report(executable_folder() + "/error.log");
   // A file at the size limit fails its write with EFBIG, as a full disk fails with
-  // ENOSPC, and the program says so, rather than ending at once.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // ENOSPC, and a write to a pipe nobody reads (an error output whose terminal has gone)
+  // with EPIPE; the program says so or goes on, rather than ending at once. Caught, not
+  // ignored: the programs it starts get both as their default.
+  struct sigaction fail_the_write {};
+  fail_the_write.sa_handler = [](int) {};
+  fail_the_write.sa_flags = SA_RESTART;
+  sigemptyset(&fail_the_write.sa_mask);
+  for (int sig : {SIGXFSZ, SIGPIPE}) ::sigaction(sig, &fail_the_write, nullptr);
   end_on_termination_signals();
   return take_instance_lock();
 }

@@ -469,6 +469,49 @@ TEST(StartWindow, HelpThatCannotBeShownSaysWhy) {
   }
 }
 
+// The signals the process blocks and ignores, as its status file lists them.
+std::string blocked_and_ignored_signals(const std::string& status_file) {
+  std::ifstream status(status_file);
+  std::string line, sets;
+  while (std::getline(status, line))
+    if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigIgn:", 0) == 0) sets += line + "\n";
+  return sets;
+}
+
+// A help viewer that the program starts meets the signals as the program met them when
+// it started: none that the program blocks or ignores for itself, so that it ends as any
+// program does.
+TEST(StartWindow, AProgramItStartsGetsTheSignalsAsTheProgramGotThem) {
+  Site site("child-signals");
+  touch(site.app / "Orvex.chm");
+  const fs::path bare = site.root / "bin", seen = site.root / "seen";
+  fs::create_directories(bare);
+  // Read by the shell's own builtins: a shell waiting for a command blocks every signal,
+  // and a command that read the shell's would find them all blocked.
+  std::ofstream(bare / "xchm")
+      << "#!/bin/sh\nwhile read -r key value; do case $key in SigBlk:|SigIgn:) printf "
+         "'%s\\t%s\\n' \"$key\" \"$value\";; esac; done < /proc/$$/status > "
+      << seen.string() << ".part\nexec /bin/mv " << seen.string() << ".part " << seen.string()
+      << "\n";
+  fs::permissions(bare / "xchm", fs::perms::owner_all);
+  EXPECT_EXIT(
+      {
+        setenv("PATH", bare.c_str(), 1);
+        const std::string started = blocked_and_ignored_signals("/proc/self/status");
+        run_program(site, [&seen, started] {
+          fail_unless_ended_within(std::chrono::seconds(20));
+          click("TitbtnS");
+          CHILD_CHECK(QTest::qWaitFor([&seen] { return fs::exists(seen); }, 10000));
+          const std::string viewer = blocked_and_ignored_signals(seen.string());
+          std::fprintf(stderr, "started with\n%sthe viewer with\n%s", started.c_str(),
+                       viewer.c_str());
+          CHILD_CHECK(viewer == started);
+          click("TitbtnC");
+        });
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(StartWindow, SecondStartOfTheSameExecutableStops) {
   Site site("second");
   Site other("second-other");
@@ -902,6 +945,42 @@ TEST(Guard, AFileAtItsSizeLimitFailsItsWriteAndTheProgramGoesOn) {
                             click("TitbtnC");
                           }),
               ::testing::ExitedWithCode(0), "");
+}
+
+// The terminal the program was started from has gone, and with it the reader of its
+// error output: what the program writes there is lost, and the program goes on.
+TEST(Guard, AnErrorOutputNobodyReadsNeverEndsTheProgram) {
+  struct Case {
+    const char* what;
+    std::function<void()> scenario;
+    bool run;  // a radar run, whose log is kept
+  } cases[] = {
+      {"a write on it",
+       [] {
+         std::raise(SIGPIPE);
+         std::fprintf(stderr, "nobody reads this\n");
+         std::fflush(stderr);
+         click("TitbtnC");
+       },
+       false},
+      {"a run ended by the system that tells why its log has no title",
+       a_run_ended_with_no_room_for_its_title(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("no-error-reader");
+    EXPECT_EXIT(
+        {
+          int ends[2];
+          CHILD_CHECK(::pipe(ends) == 0);
+          ::close(ends[0]);
+          CHILD_CHECK(::dup2(ends[1], STDERR_FILENO) == STDERR_FILENO);
+          ::close(ends[1]);
+          run_program(site, c.scenario);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (c.run) expect_the_runs_log(site, false);
+  }
 }
 
 TEST(Guard, FatalSignalAppendsToErrorLogAndEndsWithOne) {
