@@ -36,7 +36,8 @@ for attempt in 1 2 3; do
   display=""
 done
 [[ -n $display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+# The server, for a command that ends it as a session end takes the display away.
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb ORVEX_XVFB_PID=$server
 status=0
 "$@" || status=$?
 # A failure says what became of the server, which the command cannot tell.
