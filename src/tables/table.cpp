@@ -172,9 +172,8 @@ std::string Table::end_bytes() const {
 
 // The end-of-file byte and the trailer behind the last record.
 void Table::write_end() {
-  std::string bytes = end_bytes();
-  storage_->write(record_offset(stored_ + 1), bytes);
-  end_on_file_ = std::move(bytes);
+  storage_->write(record_offset(stored_ + 1), end_bytes());
+  end_written_ = true;
 }
 
 namespace {
@@ -207,14 +206,14 @@ void Table::commit() {
         // What the failed write left behind the end byte is read as trailing bytes.
       }
       stored_ = recno_;
-      end_on_file_ = std::string(1, kEndOfFile);
+      end_written_ = true;
       write_count();
       dirty_ = false;
       changed_ = true;
       throw TrailerLost(e.file(), "has no room for what stands behind its end", e.system_error());
     }
     stored_ = recno_;
-    end_on_file_ = end_bytes();
+    end_written_ = true;
     write_count();
   } else {
     storage_->write(record_offset(recno_), record_);
@@ -229,15 +228,14 @@ void Table::commit() {
 // that it is what it was before; the record is given up.
 void Table::drop_unwritten_record(std::size_t written) {
   const std::uint64_t end = record_offset(stored_ + 1);
-  const std::string before = end_on_file_.value_or(std::string(1, kEndOfFile));
-  const std::size_t overwritten = end_on_file_ ? std::min(written, before.size()) : 1;
+  const std::string before = end_written_ ? end_bytes() : std::string(1, kEndOfFile);
+  const std::size_t overwritten = end_written_ ? std::min(written, before.size()) : 1;
   try {
     storage_->truncate(end + before.size());
     if (overwritten > 0) storage_->write(end, std::string_view(before).substr(0, overwritten));
-    end_on_file_ = before;
   } catch (const Error&) {
     // The write's own failure is the one to report; the close tries the end again.
-    end_on_file_.reset();
+    end_written_ = false;
   }
   records_ = stored_;
   dirty_ = false;
@@ -271,7 +269,7 @@ std::uint32_t Table::append_from(const std::string& source_path) {
     match.push_back(j);
   }
 
-  end_on_file_.reset();  // the records go where it stands
+  end_written_ = false;  // the records go where it stands
   const std::size_t batch = std::max<std::size_t>(1, (1u << 20) / layout_.record_length);
   std::string in(from.record_length, '\0'), out;
   std::uint32_t done = 0;
@@ -420,7 +418,7 @@ void Table::finish() {
   if (changed_) {
     write_count();
     // Written again only where something may have taken its place since.
-    if (end_on_file_ != end_bytes()) write_end();
+    if (!end_written_) write_end();
   }
 }
 

@@ -85,7 +85,10 @@ class Table {
   // Bytes that stand behind the end-of-file byte from the next new record on: each one
   // is written with them behind it in the same write, so that the file holds them at
   // every moment. When they no longer fit they are dropped, for good.
-  void set_trailer(std::string bytes) { trailer_ = std::move(bytes); }
+  void set_trailer(std::string bytes) {
+    trailer_ = std::move(bytes);
+    end_written_ = false;
+  }
   // Writes the final header (date, record count) and the end-of-file byte when the
   // table changed, then releases the file. Safe to call twice.
   void close();
@@ -121,8 +124,8 @@ class Table {
   bool dirty_ = false;
   bool changed_ = false;  // anything written since the table was opened
   std::string trailer_;
-  // What the table wrote behind its last record, while it is known to stand there.
-  std::optional<std::string> end_on_file_;
+  // The end-of-file byte and the trailer stand behind the last record as end_bytes().
+  bool end_written_ = false;
   Predicate filter_;
 };
 
